@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app.h"
-#include "dialogs/settings_dialog.h"
 #include "fixtures.h"
+#include "ui/app_state.h"
+#include "ui/settings_dialog.h"
 
 namespace {
 double Cpu_Seconds() {

@@ -7,8 +7,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "core/app.h"
 #include "fixtures.h"
+#include "ui/app_state.h"
 
 namespace {
 

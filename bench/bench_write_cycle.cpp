@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app.h"
 #include "fixtures.h"
-#include "operations/main_operations.h"
+#include "ui/app_state.h"
+#include "ui/main_operations.h"
 #include "ui_tform2.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "link/event_line.h"
-#include "link/framing.h"
-#include "operations/read_answer.h"
+#include "board/event_line.h"
+#include "board/framing.h"
+#include "board/read_answer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray line(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "brightness/schedule.h"
-#include "persistence/data_file_format.h"
-#include "persistence/ini_codec.h"
+#include "files/data_file_format.h"
+#include "files/ini_codec.h"
+#include "model/schedule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

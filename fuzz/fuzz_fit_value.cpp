@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "content/fit_value.h"
+#include "model/fit_value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3)

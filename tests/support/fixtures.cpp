@@ -10,9 +10,9 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "core/app.h"
-#include "core/notify.h"
-#include "link/memory_ports.h"
+#include "session/memory_ports.h"
+#include "ui/app_state.h"
+#include "ui/notify.h"
 
 void Spin_Events(int ms) {
     QDeadlineTimer deadline(ms);

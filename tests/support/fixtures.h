@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "main/program.h"
+#include "app/program.h"
 
 // A program folder in a scratch directory, with the windows created as the program creates them.
 // The folder always holds a "ports" folder, so no port name can lead to a real device; with

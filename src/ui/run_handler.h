@@ -1,0 +1,22 @@
+#pragma once
+
+#include <utility>
+
+#include "files/platform_error.h"
+#include "ui/notify.h"
+
+// Runs a handler at the event boundary: a Platform_Error it raises is shown, not propagated.
+template <class F>
+void Run_Handler(F&& handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (const Platform_Error& e) {
+        Show_Application_Error(e.text());
+    }
+}
+
+// Wraps a handler for connecting to a signal.
+template <class F>
+auto Handler(F handler) {
+    return [handler](auto&&...) { Run_Handler(handler); };
+}
