@@ -1,6 +1,7 @@
 // Prints two figures of the board link:
 //  1. the CPU used by the process while it waits 2 s for a reply that never comes, as a fraction
-//     of the wall time (a 1 kHz polling loop would cost several percent);
+//     of the wall time, on a silent board and on a port whose far end has gone, and idle after it
+//     (offscreen by default; under a real display when DISPLAY is set and QT_QPA_PLATFORM is not);
 //  2. the round trip of "WHO=" against the simulated board paced at 9600 baud, as a ratio to the
 //     wire time of the bytes exchanged;
 //  3. the port search: through COM3..COM256 when no name leads anywhere, and to a paced board on COM9.
@@ -11,9 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/framing.h"
 #include "fixtures.h"
-#include "ui/app_state.h"
-#include "ui/settings_dialog.h"
+#include "session/board_session.h"
+#include "ui/program_context.h"
 
 namespace {
 double Cpu_Seconds() {
@@ -22,49 +24,97 @@ double Cpu_Seconds() {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 constexpr double kByteSeconds = 10.0 / 9600.0;  // start bit, 8 data bits, stop bit
+
+// Runs the event loop until done is set.
+void Wait_For(const bool& done) {
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+Exchange_Result Exchange(Board_Session& session, const QByteArray& command) {
+    bool done = false;
+    Exchange_Result result;
+    session.Exchange(command, [&](const Exchange_Result& r) {
+        result = r;
+        done = true;
+    });
+    Wait_For(done);
+    return result;
+}
+
+bool Search(Board_Session& session) {
+    bool done = false;
+    bool found = false;
+    session.Search([&](bool f) {
+        found = f;
+        done = true;
+    });
+    Wait_For(done);
+    return found;
+}
+
+// The CPU of one unanswered wait of 2 s, as a fraction of its wall time.
+void Silent_Wait(Board_Session& session, Program_Model& model, const QString& what) {
+    model.Attempts = 1;
+    model.Timeout_for_command = 2000;
+    QElapsedTimer wall;
+    const double cpu0 = Cpu_Seconds();
+    wall.start();
+    Exchange(session, "WHO=");
+    const double wall_s = wall.nsecsElapsed() / 1e9;
+    const double cpu_s = Cpu_Seconds() - cpu0;
+    std::printf("%s: wall %.3f s, cpu %.4f s, cpu/wall %.4f (target at most 0.006)\n", qPrintable(what),
+                wall_s, cpu_s, cpu_s / wall_s);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Program_Fixture fx(false);
     fx.start();
-    Board_Link& link = app().link;
+    Board_Session& session = *fx.program->session;
+    Program_Model& model = fx.ctx();
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
 
     {
         Board_Sim sim(fx.portsDir(), 5, {"--silent"});
-        link.Port_Handle = Open_Port("COM5", "9600", "None", app().Program_Dir);
-        app().Attempts = 1;
-        app().Timeout_for_command = 2000;
-        QElapsedTimer wall;
+        session.Select_Port("COM5");
+        Silent_Wait(session, model, "wait for a silent board, with the windows");
+    }
+    {
+        // The same wait on a line whose far end has gone (a pulled cable).
+        auto sim = std::make_unique<Board_Sim>(fx.portsDir(), 5, QStringList{"--silent"});
+        session.Select_Port("COM5");
+        sim.reset();
+        Silent_Wait(session, model, "wait on a port that vanished");
+        QElapsedTimer idle;
         const double cpu0 = Cpu_Seconds();
-        wall.start();
-        link.Command_Line = "WHO=";
-        link.Exchange_Command();
-        const double wall_s = wall.nsecsElapsed() / 1e9;
+        idle.start();
+        while (idle.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double cpu_s = Cpu_Seconds() - cpu0;
-        std::printf("wait for a silent board: wall %.3f s, cpu %.4f s, cpu/wall %.4f (target below 0.02)\n",
-                    wall_s, cpu_s, cpu_s / wall_s);
-        Close_Port(link.Port_Handle);
+        std::printf("idle afterwards for 2 s: cpu/wall %.4f (target at most 0.01)\n",
+                    cpu_s / (idle.nsecsElapsed() / 1e9));
     }
     {
         Board_Sim sim(fx.portsDir(), 6, {"--pace"});
-        link.Port_Handle = Open_Port("COM6", "9600", "None", app().Program_Dir);
-        app().Timeout_for_command = 1000;
+        session.Select_Port("COM6");
+        model.Timeout_for_command = 1000;
         QList<double> ratios, answer_ratios;
         qint64 bytes_out = 0, bytes_in = 0;
         for (int i = 0; i < 21; ++i) {
             QElapsedTimer t;
             t.start();
-            link.Command_Line = "WHO=";
-            link.Exchange_Command();
+            const Exchange_Result r = Exchange(session, "WHO=");
             const double s = t.nsecsElapsed() / 1e9;
-            if (!link.Outcome.Identity_Received) {
+            if (r.outcome != Outcome::Identity) {
                 std::printf("round trip %d: no identity\n", i);
                 continue;
             }
-            bytes_out = link.Command_Line.size();
-            bytes_in = link.Outcome.Reply_Line.size() + 2;
+            bytes_out = Frame_Command("WHO=").size();
+            bytes_in = r.reply_line.size() + 2;
             ratios << s / ((bytes_out + bytes_in) * kByteSeconds);
             answer_ratios << s / (bytes_in * kByteSeconds);
         }
@@ -78,22 +128,21 @@ int main(int argc, char** argv) {
                 ratios.first(), ratios.last());
             std::printf(
                 "  (a pseudo-terminal carries the request instantly; against the answer's wire time alone "
-                "the "
-                "median ratio is %.3f)\n",
+                "the median ratio is %.3f)\n",
                 answer_ratios[answer_ratios.size() / 2]);
         }
     }
     {
         QElapsedTimer t;
         t.start();
-        app().Form2->Button2Click();
+        bool found = Search(session);
         std::printf("port search, no port at all (254 names): %.1f ms, found %d\n", t.nsecsElapsed() / 1e6,
-                    app().Port_Found);
+                    found);
         Board_Sim sim(fx.portsDir(), 9, {"--pace"});
         t.restart();
-        app().Form2->Button2Click();
+        found = Search(session);
         std::printf("port search, board on COM9 (COM3..COM8 absent): %.1f ms, found %d on %s\n",
-                    t.nsecsElapsed() / 1e6, app().Port_Found, qPrintable(app().Port_Number));
+                    t.nsecsElapsed() / 1e6, found, qPrintable(model.Port_Number));
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "fixtures.h"
-#include "ui/app_state.h"
+#include "ui/program_context.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
     const long rss_kb = Status_Kilobytes("VmRSS");
     const long hwm_kb = Status_Kilobytes("VmHWM");
 
-    if (fx.form1()->Startup_Runs != 1 || app().Board_Value(1) != QStringLiteral("1.59") ||
+    if (fx.form1()->Startup_Runs != 1 || fx.ctx().Board_Value(1) != QStringLiteral("1.59") ||
         fx.form1()->Edit(9)->isVisible()) {
         std::fprintf(stderr, "start-up did not load the files\n");
         return 1;

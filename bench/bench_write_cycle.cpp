@@ -7,8 +7,9 @@
 #include <cstdio>
 
 #include "fixtures.h"
-#include "ui/app_state.h"
-#include "ui/main_operations.h"
+#include "session/board_session.h"
+#include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui_tform2.h"
 
 namespace {
@@ -29,11 +30,12 @@ int main(int argc, char** argv) {
     QList<double> ratios, answer_ratios, seconds;
     double wire_all = 0, wire_answers = 0;
     for (int run = 0; run < 9; ++run) {
-        app().Form2->ui()->Memo3->clear();
+        fx.ctx().Form2->ui()->Memo3->clear();
         const int before = sim.received().size();
         QElapsedTimer t;
         t.start();
-        Upload_Values();
+        fx.form1()->Upload_Values();
+        fx.wait_idle();
         const double s = t.nsecsElapsed() / 1e9;
         if (fx.form1()->Status(0) != QStringLiteral("Sent OK")) {
             std::printf("run %d: %s\n", run, qPrintable(fx.form1()->Status(0)));
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         const QList<QByteArray> sent = sim.received();
         for (int i = before; i < sent.size(); ++i)
             out += sent[i].size() + 2;
-        for (const QString& line : app().Form2->ui()->Memo3->toPlainText().split('\n'))
+        for (const QString& line : fx.ctx().Form2->ui()->Memo3->toPlainText().split('\n'))
             in += line.size() + 2;
         wire_all = (out + in) * kByteSeconds;
         wire_answers = in * kByteSeconds;

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "ui/app_state.h"
-#include "ui/main_operations.h"
+#include "session/board_session.h"
 #include "ui/mode_selection.h"
+#include "ui/program_context.h"
 #include "ui_tform1.h"
 
 void Init_Application() {
@@ -12,11 +12,22 @@ void Init_Application() {
     QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
 }
 
-Program::Program() {
-    App& a = app();
-    Form1 = std::make_unique<TForm1>();
+Program::Program(Port_Opener opener) : host(context) {
+    const bool session_opener_given = static_cast<bool>(opener);
+    Program_Context& a = context;
+    // The session first: the windows' start-up step opens the saved port through it.
+    session = std::make_unique<Board_Session>(a, std::move(opener));
+    if (!session_opener_given) {
+        session->Set_Opener([&a](const QString& port_name) {
+            return System_Port_Opener(a.Program_Dir, a.Baud_Text, a.Parity_Text)(port_name);
+        });
+    }
+    a.session = session.get();
+
+    Form1 = std::make_unique<TForm1>(a);
     a.Form1 = Form1.get();
-    Form2 = std::make_unique<TForm2>(Form1.get());
+    a.notices.owner = Form1.get();
+    Form2 = std::make_unique<TForm2>(a, Form1.get());
     a.Form2 = Form2.get();
     Form8 = std::make_unique<TForm8>(Form1.get());
     a.Form8 = Form8.get();
@@ -24,33 +35,25 @@ Program::Program() {
     a.Form9 = Form9.get();
     Form10 = std::make_unique<TForm10>(Form1.get());
     a.Form10 = Form10.get();
-    Form11 = std::make_unique<TForm11>(Form1.get());
+    Form11 = std::make_unique<TForm11>(a, Form1.get());
     a.Form11 = Form11.get();
-    Form12 = std::make_unique<TForm12>(Form1.get());
+    Form12 = std::make_unique<TForm12>(a, Form1.get());
     a.Form12 = Form12.get();
-    Form13 = std::make_unique<TForm13>(Form1.get());
+    Form13 = std::make_unique<TForm13>(a, Form1.get());
     a.Form13 = Form13.get();
 
-    Link_Hooks& h = a.link.hooks;
-    h.reply_timer = &Form1->Timer2;
-    h.listener_timer = &Form1->Timer5;
-    h.progress = Form1->ui()->ProgressBar1;
-    h.show_command = [](const QString& text) {
-        app().Form2->Show_Command(text);
-        app().Form13->Show_Command(text);
-    };
-    h.protocol_line = [](const QString& line) { app().Form2->Add_Protocol_Line(line); };
-    h.attempts = [] { return app().Attempts; };
-    h.timeout_ms = [] { return app().Timeout_for_command; };
-    a.Upload_Values = Upload_Values;
+    session->Set_Host(&host);
+    // An upload that waits for an error dialog runs once it has closed.
+    for (QDialog* d : std::initializer_list<QDialog*>{Form8.get(), Form9.get()})
+        QObject::connect(d, &QDialog::finished, session.get(), [s = session.get()] { s->Resume(); });
 
-    Wire_Mode_Selection();
+    Wire_Mode_Selection(a);
 }
 
 Program::~Program() {
-    App& a = app();
-    a.link.hooks = Link_Hooks();
-    Close_Port(a.link.Port_Handle);
+    Program_Context& a = context;
+    session->Set_Host(nullptr);
+    session->Close();
     // The dialogs are children of the main window's object but owned here: release them first.
     Form13.reset();
     Form12.reset();
@@ -68,4 +71,6 @@ Program::~Program() {
     a.Form11 = nullptr;
     a.Form12 = nullptr;
     a.Form13 = nullptr;
+    a.session = nullptr;
+    session.reset();
 }

@@ -2,18 +2,26 @@
 
 #include <memory>
 
+class Board_Session;
+
+#include "session/comm_functions.h"
 #include "ui/auto_controls.h"
 #include "ui/error_dialogs.h"
+#include "ui/main_operations.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/settings_dialog.h"
 #include "ui/tablo_type.h"
 #include "ui/test_dialog.h"
 
-// The program's windows, created in their fixed order and alive until the program ends, and
-// the wiring of the board link to them.
+// One program: its model and board session, and its windows, created in their fixed order and alive
+// until the program ends, wired to the session.
 class Program {
   public:
-    Program();
+    // Ports are opened through opener; by default the system's ports named from the program's folder.
+    explicit Program(Port_Opener opener = {});
+
+    Program_Context context;  // the model, the notices and the windows' pointers to each other
     ~Program();
 
     std::unique_ptr<TForm1> Form1;
@@ -24,6 +32,8 @@ class Program {
     std::unique_ptr<TForm11> Form11;
     std::unique_ptr<TForm12> Form12;
     std::unique_ptr<TForm13> Form13;
+    Window_Host host;
+    std::unique_ptr<Board_Session> session;
 };
 
 // Application title and settings of the process, before any window is made.

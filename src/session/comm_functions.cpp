@@ -1,22 +1,23 @@
 #include "session/comm_functions.h"
 
-#include "session/memory_ports.h"
 #include "session/port_names.h"
 #include "session/qt_serial_line.h"
 
-Serial_Handle Open_Port(const QString& port_name, const QString& baud_text, const QString& parity_text,
-                        const QString& program_dir) {
-    Serial_Handle handle;
+Port_Opener System_Port_Opener(const QString& program_dir, const QString& baud_text,
+                               const QString& parity_text) {
     bool numeric = false;
     int baud = baud_text.toInt(&numeric);
     if (!numeric || baud <= 0)
         baud = 9600;  // the program always passes "9600"
     const Parity parity = Parity_From_Text(parity_text);
-    if (Memory_Ports::installed()) {
-        handle.line = Memory_Ports::open(port_name);
-    } else {
-        handle.line = Qt_Serial_Line::open(Port_Names::devicePath(port_name, program_dir), baud, parity);
-    }
+    return [program_dir, baud, parity](const QString& port_name) -> std::unique_ptr<Serial_Line> {
+        return Qt_Serial_Line::open(Port_Names::devicePath(port_name, program_dir), baud, parity);
+    };
+}
+
+Serial_Handle Open_Port(const Port_Opener& opener, const QString& port_name) {
+    Serial_Handle handle;
+    handle.line = opener ? opener(port_name) : nullptr;
     if (!handle.line) {
         handle.state = Serial_Handle::State::Invalid;
         return handle;

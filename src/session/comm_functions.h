@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "session/serial_line.h"
@@ -19,11 +20,16 @@ struct Serial_Handle {
     bool isValid() const { return state == State::Valid; }
 };
 
-// Opens the named port ("COM1" to "COM256") at the given baud (decimal text) and parity name,
-// 8 data bits, one stop bit, no flow control, then raises RTS and DTR. Names are resolved as
-// Port_Names says, or in the in-memory registry while that is installed.
-Serial_Handle Open_Port(const QString& port_name, const QString& baud_text, const QString& parity_text,
-                        const QString& program_dir);
+// Opens a port by its name ("COM1" to "COM256"); nullptr when it cannot be opened.
+using Port_Opener = std::function<std::unique_ptr<Serial_Line>(const QString& port_name)>;
+
+// The system's ports: names resolved as Port_Names says from the program's folder, opened at the
+// given baud (decimal text) and parity name, 8 data bits, one stop bit, no flow control.
+Port_Opener System_Port_Opener(const QString& program_dir, const QString& baud_text,
+                               const QString& parity_text);
+
+// Opens the named port through the opener, then raises RTS and DTR.
+Serial_Handle Open_Port(const Port_Opener& opener, const QString& port_name);
 
 // Lowers DTR and RTS, discards pending input, closes the port; the handle ends at zero.
 void Close_Port(Serial_Handle& handle);

@@ -2,17 +2,11 @@
 
 #include <QTimer>
 
-namespace {
-bool g_installed = false;
-QHash<QString, std::shared_ptr<Memory_Device>>& registry() {
-    static QHash<QString, std::shared_ptr<Memory_Device>> r;
-    return r;
+void Memory_Device::vanish() {
+    if (attached)
+        attached->drop();
+    open = false;
 }
-QStringList& openedNames() {
-    static QStringList names;
-    return names;
-}
-}  // namespace
 
 void Memory_Device::deliver(const QByteArray& bytes) {
     pending.append(bytes);
@@ -35,6 +29,14 @@ Memory_Line::~Memory_Line() {
 void Memory_Line::notify() {
     // Wake a waiting event loop the way a real device's notifier would.
     QTimer::singleShot(0, this, [this] { emit readyRead(); });
+}
+
+void Memory_Line::drop() {
+    if (!device_->open)
+        return;
+    device_->open = false;
+    device_->actions << QStringLiteral("lost");
+    emit lost();
 }
 
 void Memory_Line::writeByte(char byte) {
@@ -83,40 +85,24 @@ void Memory_Line::close() {
     device_->actions << QStringLiteral("close");
 }
 
-void Memory_Ports::install() {
-    g_installed = true;
-    openedNames().clear();
-}
-void Memory_Ports::uninstall() {
-    g_installed = false;
-    clear();
-}
-bool Memory_Ports::installed() {
-    return g_installed;
-}
-void Memory_Ports::clear() {
-    registry().clear();
-    openedNames().clear();
-}
-
 std::shared_ptr<Memory_Device> Memory_Ports::add(const QString& name, Memory_Device::Script script) {
     auto d = std::make_shared<Memory_Device>(std::move(script));
-    registry().insert(name, d);
+    devices_.insert(name, d);
     return d;
 }
 
-std::shared_ptr<Memory_Device> Memory_Ports::device(const QString& name) {
-    return registry().value(name);
-}
-
-QStringList Memory_Ports::opened() {
-    return openedNames();
+std::shared_ptr<Memory_Device> Memory_Ports::device(const QString& name) const {
+    return devices_.value(name);
 }
 
 std::unique_ptr<Serial_Line> Memory_Ports::open(const QString& name) {
-    openedNames() << name;
-    auto d = registry().value(name);
+    opened_ << name;
+    auto d = devices_.value(name);
     if (!d || d->open)
         return nullptr;  // absent, or busy
     return std::make_unique<Memory_Line>(d);
+}
+
+Port_Opener Memory_Ports::opener() {
+    return [this](const QString& name) { return open(name); };
 }

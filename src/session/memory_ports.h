@@ -7,10 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "session/comm_functions.h"
 #include "session/serial_line.h"
 
-// In-memory serial devices for tests: a registry of named devices that the port functions open
-// instead of real ones while it is installed. A device records everything done to it (one-byte
+// In-memory serial devices for tests: a registry of named devices that the session opens instead
+// of real ones. A device records everything done to it (one-byte
 // writes, purges, modem lines) and answers each complete line written to it through its script.
 class Memory_Device {
   public:
@@ -27,6 +28,7 @@ class Memory_Device {
     int opens = 0;
 
     void deliver(const QByteArray& bytes);  // bytes that arrive from the device's side
+    void vanish();                          // the device goes away: an open line closes and says so
     QByteArray pending;                     // bytes waiting to be read
     class Memory_Line* attached = nullptr;
 };
@@ -46,23 +48,26 @@ class Memory_Line : public Serial_Line {
     void close() override;
 
     void notify();
+    void drop();  // the device went away
 
   private:
     std::shared_ptr<Memory_Device> device_;
     QByteArray partial_;
 };
 
+// A registry of named in-memory devices: a port name that is not registered does not exist, and
+// a device that is already open is busy.
 class Memory_Ports {
   public:
-    // While installed, port names are looked up here only: a name that is not registered does not exist.
-    static void install();
-    static void uninstall();
-    static bool installed();
-    static void clear();
+    std::shared_ptr<Memory_Device> add(const QString& name, Memory_Device::Script script = {});
+    std::shared_ptr<Memory_Device> device(const QString& name) const;
+    QStringList opened() const { return opened_; }  // every name opened, in order
 
-    static std::shared_ptr<Memory_Device> add(const QString& name, Memory_Device::Script script = {});
-    static std::shared_ptr<Memory_Device> device(const QString& name);
-    static QStringList opened();  // every name opened since install(), in order
+    std::unique_ptr<Serial_Line> open(const QString& name);
+    // Opens names from this registry (the registry must outlive what it returns).
+    Port_Opener opener();
 
-    static std::unique_ptr<Serial_Line> open(const QString& name);
+  private:
+    QHash<QString, std::shared_ptr<Memory_Device>> devices_;
+    QStringList opened_;
 };

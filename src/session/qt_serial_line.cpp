@@ -2,6 +2,14 @@
 
 Qt_Serial_Line::Qt_Serial_Line() {
     connect(&port_, &QSerialPort::readyRead, this, &Serial_Line::readyRead);
+    // A device that went away keeps signalling that it can be read; closing it stops that, and the
+    // exchange that waits on it ends at its deadline.
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error != QSerialPort::ResourceError || !port_.isOpen())
+            return;
+        port_.close();
+        emit lost();
+    });
 }
 
 std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::open(const QString& device_path, int baud, Parity parity) {
@@ -51,15 +59,23 @@ bool Qt_Serial_Line::readByte(char& byte) {
 }
 
 void Qt_Serial_Line::purgeOutput() {
+    if (!port_.isOpen())
+        return;  // a device that went away was closed already
     port_.clear(QSerialPort::Output);
 }
 void Qt_Serial_Line::purgeInput() {
+    if (!port_.isOpen())
+        return;  // a device that went away was closed already
     port_.clear(QSerialPort::Input);
 }
 void Qt_Serial_Line::setDtr(bool high) {
+    if (!port_.isOpen())
+        return;  // a device that went away was closed already
     port_.setDataTerminalReady(high);
 }
 void Qt_Serial_Line::setRts(bool high) {
+    if (!port_.isOpen())
+        return;  // a device that went away was closed already
     port_.setRequestToSend(high);
 }
 void Qt_Serial_Line::close() {

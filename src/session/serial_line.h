@@ -5,7 +5,7 @@
 
 // One open serial line as the program needs it: one-byte writes and reads, discarding pending
 // input and output, and the two modem-control lines. Reads never block; a line that has bytes
-// to deliver emits readyRead() so that a waiting event loop wakes up.
+// to deliver emits readyRead(), and one whose device went away closes itself and emits lost().
 class Serial_Line : public QObject {
     Q_OBJECT
   public:
@@ -22,6 +22,7 @@ class Serial_Line : public QObject {
 
   signals:
     void readyRead();
+    void lost();  // the device went away (a pulled cable, a closed pseudo-terminal); the line is closed
 };
 
 enum class Parity { None, Odd, Even, Mark, Space };

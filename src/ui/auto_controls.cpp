@@ -10,9 +10,9 @@
 #include "files/text_editor.h"
 #include "model/clock.h"
 #include "model/schedule.h"
-#include "ui/app_state.h"
 #include "ui/main_window.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui_tform13.h"
@@ -40,13 +40,13 @@ void Put_Time(QTimeEdit* picker, const QTime& time) {
 
 // Shows the two stored time texts in a group's pickers. A text that holds no time of day (a damaged
 // setting) is reported and leaves both pickers as they were.
-bool Show_Stored_Times(QTimeEdit* first_picker, const QString& first_text, QTimeEdit* second_picker,
-                       const QString& second_text) {
+bool Show_Stored_Times(Notices& notices, QTimeEdit* first_picker, const QString& first_text,
+                       QTimeEdit* second_picker, const QString& second_text) {
     const QTime first = Time_Of_Text(first_text);
     const QTime second = Time_Of_Text(second_text);
     for (const auto& [time, text] : {std::pair{first, first_text}, std::pair{second, second_text}}) {
         if (!time.isValid()) {
-            Show_Application_Error(QStringLiteral("'%1' is not a valid time").arg(text));
+            notices.Show_Application_Error(QStringLiteral("'%1' is not a valid time").arg(text));
             return false;
         }
     }
@@ -65,19 +65,19 @@ QString Time_Text_Of(const QTimeEdit* picker) {
 
 }  // namespace
 
-Shedule_Answer Shedule_Lookup(int first_correction, int second_correction) {
+Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second_correction) {
     Shedule_Answer answer;
     QFile file(kSheduleFile);
     const QString full_path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        Show_Application_Error(
+        notices.Show_Application_Error(
             QStringLiteral("Cannot open file \"%1\". %2").arg(full_path, file.errorString()));
         answer.kind = Shedule_Answer::Failed;
         return answer;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        Show_Application_Error(
+        notices.Show_Application_Error(
             QStringLiteral("Cannot read file \"%1\". %2").arg(full_path, file.errorString()));
         answer.kind = Shedule_Answer::Failed;
         return answer;
@@ -94,40 +94,44 @@ Shedule_Answer Shedule_Lookup(int first_correction, int second_correction) {
             answer.kind = Shedule_Answer::None;
             break;
         case Schedule_Lookup_Result::Bad_Number:
-            Show_Application_Error(QStringLiteral("'%1' is not a valid integer value").arg(result.bad_text));
+            notices.Show_Application_Error(
+                QStringLiteral("'%1' is not a valid integer value").arg(result.bad_text));
             answer.kind = Shedule_Answer::Failed;
             break;
     }
     return answer;
 }
 
-TForm13::TForm13(QWidget* parent) : QDialog(parent), ui_(new Ui::TForm13) {
+TForm13::TForm13(Program_Context& context, QWidget* parent)
+    : QDialog(parent), ctx_(context), ui_(new Ui::TForm13) {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(size());
     connect(ui_->Btn_Close_, &QPushButton::clicked, this, &QDialog::hide);
 
     // A sub-mode handler runs when its sub-mode becomes by time or by schedule, not when it is cleared.
-    connect(ui_->TntRadioGroup1, &Radio_Group::clicked, this, Handler([this] {
+    connect(ui_->TntRadioGroup1, &Radio_Group::clicked, this, Handler(ctx().notices, [this] {
                 if (ui_->TntRadioGroup1->itemIndex() != -1)
                     TntRadioGroup1Click();
             }));
-    connect(ui_->TntRadioGroup2, &Radio_Group::clicked, this, Handler([this] {
+    connect(ui_->TntRadioGroup2, &Radio_Group::clicked, this, Handler(ctx().notices, [this] {
                 if (ui_->TntRadioGroup2->itemIndex() != -1)
                     TntRadioGroup2Click();
             }));
     // Only the operator's edits reach these: the program blocks the pickers' signals when it sets them.
     connect(ui_->DateTimePicker1, &QTimeEdit::userTimeChanged, this,
-            Handler([this] { DateTimePicker1Change(); }));
+            Handler(ctx().notices, [this] { DateTimePicker1Change(); }));
     connect(ui_->DateTimePicker2, &QTimeEdit::userTimeChanged, this,
-            Handler([this] { DateTimePicker2Change(); }));
+            Handler(ctx().notices, [this] { DateTimePicker2Change(); }));
     connect(ui_->DateTimePicker3, &QTimeEdit::userTimeChanged, this,
-            Handler([this] { DateTimePicker3Change(); }));
+            Handler(ctx().notices, [this] { DateTimePicker3Change(); }));
     connect(ui_->DateTimePicker4, &QTimeEdit::userTimeChanged, this,
-            Handler([this] { DateTimePicker4Change(); }));
-    connect(ui_->SpinEdit8, &QSpinBox::valueChanged, this, Handler([this] { SpinEdit8Change(); }));
-    connect(ui_->SpinEdit9, &QSpinBox::valueChanged, this, Handler([this] { SpinEdit9Change(); }));
-    connect(ui_->Button3, &QPushButton::clicked, this, Handler([this] { Button3Click(); }));
+            Handler(ctx().notices, [this] { DateTimePicker4Change(); }));
+    connect(ui_->SpinEdit8, &QSpinBox::valueChanged, this,
+            Handler(ctx().notices, [this] { SpinEdit8Change(); }));
+    connect(ui_->SpinEdit9, &QSpinBox::valueChanged, this,
+            Handler(ctx().notices, [this] { SpinEdit9Change(); }));
+    connect(ui_->Button3, &QPushButton::clicked, this, Handler(ctx().notices, [this] { Button3Click(); }));
 }
 
 TForm13::~TForm13() = default;
@@ -161,14 +165,16 @@ void TForm13::Apply_Backlight_States(bool by_schedule) {
 }
 
 void TForm13::TntRadioGroup2Click() {
-    const App& a = app();
+    const Program_Context& a = ctx();
     if (ui_->TntRadioGroup2->itemIndex() != 1) {
-        if (Show_Stored_Times(ui_->DateTimePicker1, a.Morning_Time, ui_->DateTimePicker2, a.Evening_Time))
+        if (Show_Stored_Times(ctx().notices, ui_->DateTimePicker1, a.Morning_Time, ui_->DateTimePicker2,
+                              a.Evening_Time))
             Apply_Brightness_States(false);
         return;
     }
     ui_->Button3->setEnabled(true);
-    const Shedule_Answer answer = Shedule_Lookup(ui_->SpinEdit8->value(), ui_->SpinEdit9->value());
+    const Shedule_Answer answer =
+        Shedule_Lookup(ctx().notices, ui_->SpinEdit8->value(), ui_->SpinEdit9->value());
     if (answer.kind == Shedule_Answer::Failed)
         return;  // reported; the pickers and their states stay as they were
     if (answer.kind == Shedule_Answer::Found) {
@@ -179,14 +185,16 @@ void TForm13::TntRadioGroup2Click() {
 }
 
 void TForm13::TntRadioGroup1Click() {
-    const App& a = app();
+    const Program_Context& a = ctx();
     if (ui_->TntRadioGroup1->itemIndex() != 1) {
-        if (Show_Stored_Times(ui_->DateTimePicker3, a.OFF_Time, ui_->DateTimePicker4, a.ON_Time))
+        if (Show_Stored_Times(ctx().notices, ui_->DateTimePicker3, a.OFF_Time, ui_->DateTimePicker4,
+                              a.ON_Time))
             Apply_Backlight_States(false);
         return;
     }
     ui_->Button3->setEnabled(true);
-    const Shedule_Answer answer = Shedule_Lookup(ui_->SpinEdit6->value(), ui_->SpinEdit7->value());
+    const Shedule_Answer answer =
+        Shedule_Lookup(ctx().notices, ui_->SpinEdit6->value(), ui_->SpinEdit7->value());
     if (answer.kind == Shedule_Answer::Failed)
         return;
     if (answer.kind == Shedule_Answer::Found) {
@@ -197,16 +205,16 @@ void TForm13::TntRadioGroup1Click() {
 }
 
 void TForm13::DateTimePicker1Change() {
-    app().Morning_Time = Time_Text_Of(ui_->DateTimePicker1);
+    ctx().Morning_Time = Time_Text_Of(ui_->DateTimePicker1);
 }
 void TForm13::DateTimePicker2Change() {
-    app().Evening_Time = Time_Text_Of(ui_->DateTimePicker2);
+    ctx().Evening_Time = Time_Text_Of(ui_->DateTimePicker2);
 }
 void TForm13::DateTimePicker3Change() {
-    app().OFF_Time = Time_Text_Of(ui_->DateTimePicker3);
+    ctx().OFF_Time = Time_Text_Of(ui_->DateTimePicker3);
 }
 void TForm13::DateTimePicker4Change() {
-    app().ON_Time = Time_Text_Of(ui_->DateTimePicker4);
+    ctx().ON_Time = Time_Text_Of(ui_->DateTimePicker4);
 }
 
 // The brightness corrections refresh the brightness pickers at once; the backlight corrections only
@@ -221,13 +229,13 @@ void TForm13::SpinEdit9Change() {
 void TForm13::Button3Click() {
     if (!QFileInfo(kSheduleFile).isFile())
         return;
-    Start_Text_Editor(app().Program_Dir + kSheduleFile);
+    Start_Text_Editor(ctx().Program_Dir + kSheduleFile);
 }
 
 // The automatic controls dialog and the settings dialog stack to the right of the main window: the one
 // shown second goes below the other.
 void TForm13::FormShow() {
-    const App& a = app();
+    const Program_Context& a = ctx();
     if (!a.Form1)
         return;
     const QRect main = a.Form1->frameGeometry();
@@ -240,7 +248,7 @@ void TForm13::FormShow() {
 }
 
 void TForm13::FormHide() {
-    const App& a = app();
+    const Program_Context& a = ctx();
     if (!a.Form1 || !a.Form2 || !a.Form2->isVisible())
         return;
     a.Form2->move(a.Form2->x(), a.Form1->frameGeometry().top());
@@ -248,12 +256,12 @@ void TForm13::FormHide() {
 
 void TForm13::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
-        Run_Handler([this] { FormShow(); });
+        Run_Handler(ctx().notices, [this] { FormShow(); });
     QDialog::showEvent(event);
 }
 
 void TForm13::hideEvent(QHideEvent* event) {
     if (!event->spontaneous())
-        Run_Handler([this] { FormHide(); });
+        Run_Handler(ctx().notices, [this] { FormHide(); });
     QDialog::hideEvent(event);
 }

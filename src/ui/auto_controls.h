@@ -4,6 +4,8 @@
 #include <QTime>
 #include <memory>
 
+#include "ui/program_context.h"
+
 namespace Ui {
 class TForm13;
 }
@@ -15,14 +17,15 @@ struct Shedule_Answer {
     enum Kind { Found, None, Failed } kind = None;
     QTime first, second;
 };
-Shedule_Answer Shedule_Lookup(int first_correction, int second_correction);
+Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second_correction);
 
 // The automatic controls dialog: times, corrections and levels of the automatic brightness and
 // backlight, each group with its sub-mode (by time or by schedule file).
 class TForm13 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm13(QWidget* parent = nullptr);
+    explicit TForm13(Program_Context& context, QWidget* parent = nullptr);
+    Program_Context& ctx() const { return ctx_; }
     ~TForm13() override;
     Ui::TForm13* ui() const { return ui_.get(); }
 
@@ -52,5 +55,6 @@ class TForm13 : public QDialog {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    Program_Context& ctx_;
     std::unique_ptr<Ui::TForm13> ui_;
 };

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "files/ini_codec.h"
-#include "ui/app_state.h"
 #include "ui/auto_controls.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui_tform1.h"
@@ -20,8 +20,8 @@ const QByteArray kSection = "Controller";
 constexpr int kCorrectionMin = -127;
 constexpr int kCorrectionMax = 128;
 
-QString Settings_Path() {
-    return app().Program_Dir + QStringLiteral("Vevuvored_edizu.ini");
+QString Settings_Path(const Program_Context& a) {
+    return a.Program_Dir + QStringLiteral("Vevuvored_edizu.ini");
 }
 
 // The settings file as it stands; a file that does not exist is an empty one. A file that exists but
@@ -67,10 +67,10 @@ int Correction(const Ini_Document& doc, const char* key) {
 }  // namespace
 
 void TForm1::Save_Controller_Settings() {
-    App& a = app();
+    Program_Context& a = ctx();
     if (a.Settings_Loading)
         return;
-    const QString path = Settings_Path();
+    const QString path = Settings_Path(ctx());
     Ini_Document doc = Read_Settings_File(path, Unreadable::Raise);
     Ui::TForm2* s = a.Form2->ui();
     Ui::TForm13* d = a.Form13->ui();
@@ -101,13 +101,14 @@ void TForm1::Save_Controller_Settings() {
 // Brings back the schedule times, their corrections and the two automatic levels; the controller's
 // modes are left with nothing chosen and "Timer used" at "NO", since only the board knows them.
 void TForm1::Load_Controller_Settings() {
-    App& a = app();
+    Program_Context& a = ctx();
     a.Settings_Loading = true;
     struct Clear_Loading {
-        ~Clear_Loading() { app().Settings_Loading = false; }
-    } clear_loading;
+        Program_Context& a;
+        ~Clear_Loading() { a.Settings_Loading = false; }
+    } clear_loading{a};
 
-    const Ini_Document doc = Read_Settings_File(Settings_Path(), Unreadable::Empty);
+    const Ini_Document doc = Read_Settings_File(Settings_Path(ctx()), Unreadable::Empty);
     Ui::TForm2* s = a.Form2->ui();
     TForm13* autos = a.Form13;
     Ui::TForm13* d = autos->ui();

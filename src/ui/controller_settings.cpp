@@ -1,37 +1,32 @@
-// The controller settings line "SETS=" and the sending of one controller command.
-#include <QCoreApplication>
-
+// The controller settings line built from the controls, and the report of its sending.
 #include "board/settings_line.h"
-#include "model/mode_codes.h"
-#include "ui/app_state.h"
+#include "session/board_session.h"
 #include "ui/auto_controls.h"
 #include "ui/main_window.h"
+#include "ui/mode_selection.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui_tform1.h"
 #include "ui_tform13.h"
 #include "ui_tform2.h"
 
-void TForm2::Send_Settings() {
-    App& a = app();
-    if (a.Settings_Loading || a.Reading_In_Progress || a.Settings_Sending)
-        return;
+std::optional<QByteArray> TForm2::Send_Settings() {
+    Program_Context& a = ctx();
+    if (a.Settings_Loading || a.session->Reading_In_Progress() || a.Settings_Sending)
+        return std::nullopt;
     a.Settings_Sending = true;
-    Ui::TForm1* m = a.Form1->ui();
     Ui::TForm13* f13 = a.Form13->ui();
 
     // Nothing chosen is sent as the first item; the selectors' handlers stay quiet meanwhile.
-    if (m->RadioGroup1->itemIndex() < 0)
-        m->RadioGroup1->setItemIndex(0);
-    if (m->RadioGroup2->itemIndex() < 0)
-        m->RadioGroup2->setItemIndex(0);
+    const Mode_Codes codes = Build_Mode_Codes(a);
     if (ui_->RadioGroup1->itemIndex() < 0)
         ui_->RadioGroup1->setItemIndex(0);
 
     Controller_Settings s;
-    s.brightness_code = Brightness_Code_Of(m->RadioGroup1->itemIndex(), f13->TntRadioGroup2->itemIndex());
-    s.backlight_code = Backlight_Code_Of(m->RadioGroup2->itemIndex(), f13->TntRadioGroup1->itemIndex());
+    s.brightness_code = codes.brightness;
+    s.backlight_code = codes.backlight;
     s.flash = ui_->RadioGroup1->itemIndex();
     s.morning_time = a.Morning_Time;
     s.evening_time = a.Evening_Time;
@@ -56,33 +51,16 @@ void TForm2::Send_Settings() {
     s.inverse = ui_->RadioGroup3->itemIndex();
     ui_->RadioGroup2->setItemIndex(1);
     s.modem_used = ui_->RadioGroup2->itemIndex();
-
-    a.link.Command_Line = Build_Settings_Line(s);
-    a.Form1->Send_Controller_Setting();
-    Run_Handler([&a] { a.Form1->Save_Controller_Settings(); });
     a.Settings_Sending = false;
+    return Build_Settings_Line(s);
 }
 
-void TForm1::Send_Controller_Setting() {
-    App& a = app();
-    a.Form2->Button2Click();
-    if (!a.Port_Found) {
-        Show_Transport_Message();
-        return;
-    }
-    a.link.Exchange_Command();
-    const Exchange_Outcome& o = a.link.Outcome;
-    if (o.Error_Received) {
-        Set_Status(0, QStringLiteral("Data error"));
-        Beep();
-    }
-    if (o.Timed_Out) {
-        Set_Status(2, QString());
-        Set_Status(1, QString());
-        Set_Status(0, QStringLiteral("Connection error, setting was not made"));
-    }
-    if (o.Ok_Received) {
+void TForm1::Send_Controller_Setting(Outcome outcome) {
+    Show_Report(Report_For(Operation::Settings_Line, outcome));
+    if (outcome == Outcome::Ok) {
         ui()->ProgressBar1->setValue(1000);
-        Run_Handler([this] { Save_Settings(); });
+        Run_Handler(ctx().notices, [this] { Save_Settings(); });
     }
+    // The file holds what was last sent or tried.
+    Run_Handler(ctx().notices, [this] { Save_Controller_Settings(); });
 }

@@ -8,50 +8,59 @@
 #include "files/file_write.h"
 #include "files/text_editor.h"
 #include "model/fit_value.h"
-#include "ui/app_state.h"
+#include "session/board_session.h"
 #include "ui/error_dialogs.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/settings_dialog.h"
 
 namespace {
 
-QString Data_File_Path() {
-    return app().Program_Dir + app().Data_File_Name;
+QString Data_File_Path(const Program_Context& a) {
+    return a.Program_Dir + a.Data_File_Name;
 }
 
 // Without a data file the settings dialog is shown modally; showing it makes the default file.
 // When the operator has it open already, it only comes to the front.
-void Ask_For_Data_File() {
-    TForm2* settings = app().Form2;
+void Ask_For_Data_File(Program_Context& a) {
+    TForm2* settings = a.Form2;
     if (!settings)
         return;
     if (!settings->isVisible()) {
-        settings->exec();
+        if (a.session && a.session->Busy()) {
+            // Asked from a step of an operation (a reload after a failed read-back): modal without a
+            // loop of its own, so the session is never entered again from inside its own step. Its
+            // showing has made the file by the time show() returns.
+            settings->setWindowModality(Qt::ApplicationModal);
+            settings->show();
+        } else {
+            settings->exec();
+        }
     } else {
         settings->raise();
         settings->activateWindow();
     }
 }
 
-std::array<QString, 10> Board_Values() {
+std::array<QString, 10> Board_Values(Program_Context& a) {
     std::array<QString, 10> values;
     for (int row = 1; row <= 10; ++row)
-        values[row - 1] = app().Board_Value(row);
+        values[row - 1] = a.Board_Value(row);
     return values;
 }
 
 }  // namespace
 
 void TForm1::Save1Click() {
-    Write_File_Whole(Data_File_Path(), Data_File_Content(Board_Values()), 2);
+    Write_File_Whole(Data_File_Path(ctx()), Data_File_Content(Board_Values(ctx())), 2);
     Set_Status(0, QStringLiteral("Saved"));
 }
 
 void TForm1::Load1Click() {
-    App& a = app();
-    const QString path = Data_File_Path();
+    Program_Context& a = ctx();
+    const QString path = Data_File_Path(ctx());
     if (!QFileInfo::exists(path)) {
-        Ask_For_Data_File();
+        Ask_For_Data_File(ctx());
         return;
     }
     Set_Status(0, QStringLiteral("Loading"));
@@ -76,18 +85,18 @@ void TForm1::Load1Click() {
     for (int row = 1; row <= 10; ++row)
         Edit(row)->setText(a.Board_Value(row));
 
-    const bool error_shown = (a.Form8 && a.Form8->isVisible()) || (a.Form9 && a.Form9->isVisible());
-    if (a.Send_If_Changed && !a.Settings_Loading && !error_shown && a.Data_Text != a.Last_Data_Text &&
-        a.Upload_Values)
-        a.Upload_Values();
+    // A changed content is sent: now, or as soon as the board and the error dialogs let it. So the
+    // previous text always means what was sent or waits to be sent.
+    if (a.Send_If_Changed && !a.Settings_Loading && a.Data_Text != a.Last_Data_Text && a.session)
+        a.session->Request_Upload(Board_Session::Origin::Reload);
     a.Last_Data_Text = a.Data_Text;
     Set_Status(0, QStringLiteral("Loaded"));
 }
 
 void TForm1::Show1Click() {
-    const QString path = QDir::toNativeSeparators(QFileInfo(Data_File_Path()).absoluteFilePath());
+    const QString path = QDir::toNativeSeparators(QFileInfo(Data_File_Path(ctx())).absoluteFilePath());
     if (!QFileInfo::exists(path)) {
-        Ask_For_Data_File();
+        Ask_For_Data_File(ctx());
         return;
     }
     // The editor gets the path as one argument, with no shell between, and runs on its own.

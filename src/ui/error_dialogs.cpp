@@ -21,7 +21,8 @@ void Error_Dialog::Show_Modal_Unless_Visible() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
-    exec();
+    // Modal without a loop of its own: the session goes on while it shows.
+    show();
 }
 
 void Error_Dialog::Button1Click() {

@@ -15,7 +15,8 @@ class Error_Dialog : public QDialog {
     Q_OBJECT
   public:
     using QDialog::QDialog;
-    // Shows the dialog modally unless it is visible already; returns when it has ended.
+    // Shows the dialog modally unless it is visible already; returns at once, and finished() tells
+    // when it has ended.
     void Show_Modal_Unless_Visible();
     void Button1Click();
 

@@ -6,8 +6,8 @@
 #include <QStyle>
 #include <QWindow>
 
-#include "ui/app_state.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui/tablo_type.h"
@@ -32,7 +32,7 @@ class Resize_Watcher : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == form_ && event->type() == QEvent::Resize)
-            Run_Handler([this] { form_->FormResize(); });
+            Run_Handler(form_->ctx().notices, [this] { form_->FormResize(); });
         return QObject::eventFilter(watched, event);
     }
 
@@ -69,7 +69,7 @@ void Connect_Layout(TForm1* form) {
 }
 
 void TForm1::FormResize() {
-    App& a = app();
+    Program_Context& a = ctx();
     if (a.Closing || !a.Form2 || !a.Form12)
         return;
     Ui::TForm1* m = ui();
@@ -126,7 +126,7 @@ void TForm1::FormResize() {
 }
 
 void TForm2::Buttons_arrange() {
-    Ui::TForm1* m = app().Form1->ui();
+    Ui::TForm1* m = ctx().Form1->ui();
     const int w = (m->ProgressBar1->width() - 20) / 2;
     m->Btn_Send_->resize(w, m->Btn_Send_->height());
     m->Btn_Read_->resize(w, m->Btn_Read_->height());

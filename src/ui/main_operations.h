@@ -1,13 +1,34 @@
 #pragma once
 
-// The operations the operator starts on the board.
+#include "session/session_host.h"
 
-// Sends the ten rows ("SEND="), then the controller settings ("SETS="), then reads everything
-// back ("READ=") and compares; reports "Sent OK", "Data error" or "Connection error".
-// Refused quietly while an upload or a read-back runs.
-void Upload_Values();
+struct Program_Context;
 
-// Reads the board's values and controller settings ("READ=") and applies them; when the board
-// cannot be read, reloads the rows from the data file and the controller settings from the
-// settings file. Inside an upload it only verifies.
-void Read_Values();
+// The windows' side of the board session: what the main window, the dialogs and the status bar
+// show at each step of an exchange and an operation, and what they give to it (the rows, the
+// controller settings line).
+class Window_Host : public Session_Host {
+  public:
+    explicit Window_Host(Program_Context& context) : ctx_(context) {}
+
+    void Attempt_Started(const QByteArray& framed_line, int limit_ms) override;
+    void Exchange_Ended(Outcome outcome) override;
+    void Line_Received(const QByteArray& line) override;
+    void Event_Received(const Board_Event& event) override;
+    void Search_Started() override;
+    void Search_Port_Opened(const QString& port_name) override;
+    void Port_Selected(const QString& port_name, bool open_failed) override;
+    void Operation_Started(Operation operation) override;
+    void Operation_Sending() override;
+    void Operation_Reading() override;
+    Upload_Rows Rows_For_Upload() override;
+    std::optional<QByteArray> Build_Settings_Line() override;
+    void Settings_Line_Ended(Outcome outcome) override;
+    void Read_Answer_Taken(bool verifying) override;
+    void Operation_Ended(Operation operation, Outcome outcome, bool verifying) override;
+    bool Error_Dialog_Showing() const override;
+
+  private:
+    Program_Context& ctx() const { return ctx_; }
+    Program_Context& ctx_;
+};

@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTime>
+#include <cmath>
 
-#include "board/event_line.h"
 #include "ui/about.h"
-#include "ui/app_state.h"
 #include "ui/auto_controls.h"
 #include "ui/layout.h"
+#include "ui/program_context.h"
 #include "ui/row_entry.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
@@ -17,7 +17,8 @@
 #include "ui_tform1.h"
 #include "ui_tform2.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(new Ui::TForm1) {
+TForm1::TForm1(Program_Context& context, QWidget* parent)
+    : QMainWindow(parent), ctx_(context), ui_(new Ui::TForm1) {
     ui_->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     StatusBar1()->setPanels(
@@ -36,11 +37,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(new Ui::TForm1) {
     connect(ui_->AutoControls1, &QAction::triggered, this, &TForm1::AutoControls1Click);
     connect(ui_->est1, &QAction::triggered, this, &TForm1::est1Click);
     connect(ui_->About2, &QAction::triggered, this, &TForm1::About2Click);
-    connect(ui_->Show1, &QAction::triggered, this, Handler([this] { Show1Click(); }));
-    connect(ui_->Load1, &QAction::triggered, this, Handler([this] { Load1Click(); }));
-    connect(ui_->Save1, &QAction::triggered, this, Handler([this] { Save1Click(); }));
-    connect(ui_->Btn_Send_, &QPushButton::clicked, this, Handler([this] { Btn_Send_Click(); }));
-    connect(ui_->Btn_Read_, &QPushButton::clicked, this, Handler([this] { Btn_Read_Click(); }));
+    connect(ui_->Show1, &QAction::triggered, this, Handler(ctx().notices, [this] { Show1Click(); }));
+    connect(ui_->Load1, &QAction::triggered, this, Handler(ctx().notices, [this] { Load1Click(); }));
+    connect(ui_->Save1, &QAction::triggered, this, Handler(ctx().notices, [this] { Save1Click(); }));
+    connect(ui_->Btn_Send_, &QPushButton::clicked, this,
+            Handler(ctx().notices, [this] { Btn_Send_Click(); }));
+    connect(ui_->Btn_Read_, &QPushButton::clicked, this,
+            Handler(ctx().notices, [this] { Btn_Read_Click(); }));
     Connect_Row_Entry(this);
     Connect_Layout(this);
 
@@ -81,7 +84,7 @@ QString TForm1::Status(int panel) const {
 }
 
 void TForm1::FormCreate() {
-    App& a = app();
+    Program_Context& a = ctx();
     a.Starting = true;
     a.Data_File_Name = QStringLiteral("Tablo_data.tbl");
     a.Morning_Time = a.Evening_Time = a.OFF_Time = a.ON_Time = QStringLiteral("00:00:00");
@@ -92,7 +95,7 @@ void TForm1::Timer3Timer() {
     Timer3.stop();
     if (Startup_Runs++ > 0)
         return;
-    App& a = app();
+    Program_Context& a = ctx();
     resize(width(), 285);
     Load_Settings();
     a.Form2->ui()->ComboBox1->setCurrentText(a.Port_Number);
@@ -108,20 +111,26 @@ void TForm1::Timer3Timer() {
     a.Starting = false;
 }
 
+void TForm1::Start_Reply_Ticker(int limit_ms) {
+    Reply_Limit = limit_ms;
+    Timer2.start();
+}
+
+// The bar moves by a step a tick while it is below 850 (5 times the tick's share of the time-out, in
+// thousandths, rounded half to even), and the ticker stops once it has stopped moving: the time-out
+// itself is the session's.
 void TForm1::Timer2Timer() {
-    app().link.Reply_Timeout_Tick();
+    QProgressBar* bar = ui_->ProgressBar1;
+    if (bar->value() < 850) {
+        const int step = 5 * static_cast<int>(std::nearbyint(Timer2.interval() * 1000.0 / Reply_Limit));
+        bar->setValue(qMin(1000, bar->value() + step));
+    }
+    if (bar->value() >= 850)
+        Timer2.stop();
 }
 
 void TForm1::Timer5Timer() {
     ui_->Label3->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    app().link.Listen([](const QByteArray& line) {
-        if (auto event = Parse_Event_Line(line)) {
-            App& a = app();
-            a.Board_Fields[11] = QString::fromLatin1(event->name);
-            a.Board_Fields[12] = QString::fromLatin1(event->first_code);
-            a.Board_Fields[13] = QString::fromLatin1(event->second_code);
-        }
-    });
 }
 
 void TForm1::Exit1Click() {
@@ -129,15 +138,15 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::Settings3Click() {
-    app().Form2->show();
+    ctx().Form2->show();
 }
 
 void TForm1::AutoControls1Click() {
-    app().Form13->show();
+    ctx().Form13->show();
 }
 
 void TForm1::est1Click() {
-    TForm11* test = app().Form11;
+    TForm11* test = ctx().Form11;
     const QRect outer = frameGeometry();
     test->show();
     const int frame_width = test->frameGeometry().width() - test->width();
@@ -151,9 +160,9 @@ void TForm1::About2Click() {
 }
 
 void TForm1::FormClose() {
-    Run_Handler([this] { Save_Settings(); });
-    Run_Handler([this] { Save_Controller_Settings(); });
-    app().Closing = true;
+    Run_Handler(ctx().notices, [this] { Save_Settings(); });
+    Run_Handler(ctx().notices, [this] { Save_Controller_Settings(); });
+    ctx().Closing = true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

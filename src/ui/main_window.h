@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "session/outcome.h"
 #include "ui/panel_status_bar.h"
+#include "ui/program_context.h"
 #include "ui/radio_group.h"
 
 namespace Ui {
@@ -21,7 +23,8 @@ class TForm1;
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(Program_Context& context, QWidget* parent = nullptr);
+    Program_Context& ctx() const { return ctx_; }
     ~TForm1() override;
 
     // Controls, by the names the rest of the program knows them by.
@@ -33,7 +36,7 @@ class TForm1 : public QMainWindow {
     void Set_Status(int panel, const QString& text);
     QString Status(int panel) const;
 
-    QTimer Timer2;  // reply time-out ticker, 10 ms, on only while a reply is awaited
+    QTimer Timer2;  // progress ticker, 10 ms, on while a reply is awaited and the bar still moves
     QTimer Timer3;  // the one-shot start-up step, 100 ms
     QTimer Timer5;  // event listener and clock, 1000 ms
 
@@ -82,14 +85,21 @@ class TForm1 : public QMainWindow {
     void Apply_Backlight_Code(int code);
     void Apply_Brightness_Code(int code);
 
-    // Board operations (ui/board_buttons.cpp, ui/main_operations.cpp)
+    // Board operations (ui/main_operations.cpp, ui/controller_settings.cpp)
     void Btn_Send_Click();
     void Btn_Read_Click();
-    void Send_Controller_Setting();
+    void Upload_Values();
+    void Read_Values();
+    void Send_Controller_Setting(Outcome outcome);  // reports the settings line's outcome
+    void Show_Report(const Outcome_Report& report);
+    // Starts the progress ticker for a wait of at most limit_ms.
+    void Start_Reply_Ticker(int limit_ms);
+    int Reply_Limit = 1000;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    Program_Context& ctx_;
     std::unique_ptr<Ui::TForm1> ui_;
 };

@@ -5,9 +5,10 @@
 #include <QSignalBlocker>
 
 #include "model/mode_codes.h"
-#include "ui/app_state.h"
+#include "session/board_session.h"
 #include "ui/auto_controls.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui_tform1.h"
@@ -28,20 +29,29 @@ struct Selector_Parts {
     QWidget* group;         // the dialog's group of this selector's automatic settings
     Radio_Group* other_selector;
     int other_automatic_item;
+    Program_Context* context;
 };
 
-Selector_Parts Brightness_Parts() {
-    const App& a = app();
+Selector_Parts Brightness_Parts(Program_Context& a) {
     Ui::TForm13* d = a.Form13->ui();
-    return {a.Form1->ui()->RadioGroup1, kBrightnessAutomatic, d->TntRadioGroup2, d->TntGroupBox1,
-            a.Form1->ui()->RadioGroup2, kBacklightAutomatic};
+    return {a.Form1->ui()->RadioGroup1,
+            kBrightnessAutomatic,
+            d->TntRadioGroup2,
+            d->TntGroupBox1,
+            a.Form1->ui()->RadioGroup2,
+            kBacklightAutomatic,
+            &a};
 }
 
-Selector_Parts Backlight_Parts() {
-    const App& a = app();
+Selector_Parts Backlight_Parts(Program_Context& a) {
     Ui::TForm13* d = a.Form13->ui();
-    return {a.Form1->ui()->RadioGroup2, kBacklightAutomatic, d->TntRadioGroup1, d->GroupBox5,
-            a.Form1->ui()->RadioGroup1, kBrightnessAutomatic};
+    return {a.Form1->ui()->RadioGroup2,
+            kBacklightAutomatic,
+            d->TntRadioGroup1,
+            d->GroupBox5,
+            a.Form1->ui()->RadioGroup1,
+            kBrightnessAutomatic,
+            &a};
 }
 
 // A fixed level: no sub-mode, the automatic group is out of use, and the dialog goes away unless the
@@ -51,7 +61,7 @@ void Level_Steps(const Selector_Parts& p) {
     p.group->setEnabled(false);
     p.sub_mode->setEnabled(false);
     if (p.other_selector->itemIndex() < p.other_automatic_item)
-        app().Form13->hide();
+        p.context->Form13->hide();
 }
 
 // Automatic: the sub-mode is chosen (its change runs the dialog's sub-mode handler), the group is
@@ -60,11 +70,11 @@ void Automatic_Steps(const Selector_Parts& p, int sub_mode) {
     p.sub_mode->setItemIndex(sub_mode);
     p.group->setEnabled(true);
     p.sub_mode->setEnabled(true);
-    app().Form13->show();
+    p.context->Form13->show();
 }
 
 void Selector_Chosen(const Selector_Parts& p) {
-    const App& a = app();
+    const Program_Context& a = *p.context;
     if (a.Settings_Loading || a.Settings_Sending)
         return;
     const int item = p.selector->itemIndex();
@@ -115,23 +125,22 @@ class Flag_Restorer {
 }  // namespace
 
 void TForm1::RadioGroup1Click() {
-    Selector_Chosen(Brightness_Parts());
+    Selector_Chosen(Brightness_Parts(ctx()));
 }
 
 void TForm1::RadioGroup2Click() {
-    Selector_Chosen(Backlight_Parts());
+    Selector_Chosen(Backlight_Parts(ctx()));
 }
 
 void TForm1::Apply_Backlight_Code(int code) {
-    Apply_Code(Backlight_Parts(), Backlight_Choice_Of(code));
+    Apply_Code(Backlight_Parts(ctx()), Backlight_Choice_Of(code));
 }
 
 void TForm1::Apply_Brightness_Code(int code) {
-    Apply_Code(Brightness_Parts(), Brightness_Choice_Of(code));
+    Apply_Code(Brightness_Parts(ctx()), Brightness_Choice_Of(code));
 }
 
-Mode_Codes Build_Mode_Codes() {
-    App& a = app();
+Mode_Codes Build_Mode_Codes(Program_Context& a) {
     const Flag_Restorer restore(a.Settings_Sending);
     a.Settings_Sending = true;  // the selectors' handlers stay out of the way
     Ui::TForm1* m = a.Form1->ui();
@@ -149,7 +158,7 @@ Mode_Codes Build_Mode_Codes() {
 // The automatic items are offered when the controller has its timer or is controlled by a modem;
 // otherwise the selectors hold the levels only and both sub-modes are fixed at by time.
 void TForm2::RadioGroup4Click() {
-    App& a = app();
+    Program_Context& a = ctx();
     Ui::TForm1* m = a.Form1->ui();
     TForm13* autos = a.Form13;
     Ui::TForm13* d = autos->ui();
@@ -192,24 +201,23 @@ void TForm2::RadioGroup4Click() {
 }
 
 void TForm2::RadioGroup2Click() {
-    const App& a = app();
-    if (a.Settings_Loading || a.Reading_In_Progress || a.Settings_Sending)
+    const Program_Context& a = ctx();
+    if (a.Settings_Loading || a.session->Reading_In_Progress() || a.Settings_Sending)
         return;
     if (ui_->RadioGroup2->itemIndex() == -1)
         return;
     RadioGroup4Click();
 }
 
-void Wire_Mode_Selection() {
-    const App& a = app();
+void Wire_Mode_Selection(Program_Context& a) {
     TForm1* main = a.Form1;
     TForm2* settings = a.Form2;
     QObject::connect(main->ui()->RadioGroup1, &Radio_Group::clicked, main,
-                     Handler([main] { main->RadioGroup1Click(); }));
+                     Handler(a.notices, [main] { main->RadioGroup1Click(); }));
     QObject::connect(main->ui()->RadioGroup2, &Radio_Group::clicked, main,
-                     Handler([main] { main->RadioGroup2Click(); }));
+                     Handler(a.notices, [main] { main->RadioGroup2Click(); }));
     QObject::connect(settings->ui()->RadioGroup4, &Radio_Group::clicked, settings,
-                     Handler([settings] { settings->RadioGroup4Click(); }));
+                     Handler(a.notices, [settings] { settings->RadioGroup4Click(); }));
     QObject::connect(settings->ui()->RadioGroup2, &Radio_Group::clicked, settings,
-                     Handler([settings] { settings->RadioGroup2Click(); }));
+                     Handler(a.notices, [settings] { settings->RadioGroup2Click(); }));
 }

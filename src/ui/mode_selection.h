@@ -6,8 +6,9 @@ struct Mode_Codes {
     int brightness = 0;
     int backlight = 0;
 };
-Mode_Codes Build_Mode_Codes();
+struct Program_Context;
+Mode_Codes Build_Mode_Codes(Program_Context& context);
 
 // Connects the main window's two selectors and the settings dialog's "Timer used" and "Controlled by"
 // to their handlers. Called once all windows exist.
-void Wire_Mode_Selection();
+void Wire_Mode_Selection(Program_Context& context);

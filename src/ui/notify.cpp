@@ -3,23 +3,42 @@
 #include <QApplication>
 #include <QMessageBox>
 
-Notices& notices() {
-    static Notices n;
-    return n;
+namespace {
+// A modal error box that returns at once and deletes itself when closed.
+void Show_Error_Box(QWidget* owner, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, owner ? owner : QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
 }
+}  // namespace
 
-void Beep() {
-    notices().beeps++;
+void Notices::Beep() {
+    beeps++;
     QApplication::beep();
 }
 
-void Show_Application_Error(const QString& text) {
-    notices().errors << text;
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+void Notices::Show_Application_Error(const QString& text) {
+    if (scope_depth_ > 0) {
+        if (shown_in_scope_.contains(text))
+            return;
+        shown_in_scope_.insert(text);
+    }
+    errors << text;
+    Show_Error_Box(owner, text);
 }
 
-void Show_Transport_Message() {
-    notices().transport_boxes++;
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                          QStringLiteral("Please check transport device"), QMessageBox::Ok);
+void Notices::Show_Transport_Message() {
+    transport_boxes++;
+    Show_Error_Box(owner, QStringLiteral("Please check transport device"));
+}
+
+void Notices::Begin_Scope() {
+    ++scope_depth_;
+}
+
+void Notices::End_Scope() {
+    if (scope_depth_ > 0 && --scope_depth_ == 0)
+        shown_in_scope_.clear();
 }

@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 
 #include "model/fit_value.h"
-#include "ui/app_state.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 
 namespace {
@@ -27,10 +27,10 @@ class Row_Edit_Watcher : public QObject {
         if (event->type() == QEvent::KeyPress) {
             const QString text = static_cast<QKeyEvent*>(event)->text();
             if (!text.isEmpty())
-                Run_Handler([&] { form_->Edit_Key_Press(row_, text); });
+                Run_Handler(form_->ctx().notices, [&] { form_->Edit_Key_Press(row_, text); });
         } else if (event->type() == QEvent::MouseButtonRelease &&
                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            Run_Handler([&] { form_->Edit_Click(row_); });
+            Run_Handler(form_->ctx().notices, [&] { form_->Edit_Click(row_); });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -42,8 +42,9 @@ class Row_Edit_Watcher : public QObject {
 
 // Clears the fitting guard however the fitting ends, a failed save included.
 struct Fit_Guard_Scope {
-    Fit_Guard_Scope() { app().Fit_Guard = true; }
-    ~Fit_Guard_Scope() { app().Fit_Guard = false; }
+    explicit Fit_Guard_Scope(Program_Context& a) : a(a) { a.Fit_Guard = true; }
+    ~Fit_Guard_Scope() { a.Fit_Guard = false; }
+    Program_Context& a;
 };
 
 }  // namespace
@@ -53,19 +54,19 @@ void Connect_Row_Entry(TForm1* form) {
         QLineEdit* edit = form->Edit(row);
         edit->installEventFilter(new Row_Edit_Watcher(form, row));
         QObject::connect(edit, &QLineEdit::textChanged, form,
-                         Handler([form, row] { form->Edit_Change(row); }));
+                         Handler(form->ctx().notices, [form, row] { form->Edit_Change(row); }));
         QObject::connect(form->Row_Check(row), &QCheckBox::toggled, form,
-                         Handler([form, row] { form->Row_Check_Click(row); }));
+                         Handler(form->ctx().notices, [form, row] { form->Row_Check_Click(row); }));
         // A product name is shown as it stands, never read as markup.
         form->Name_Label(row)->setTextFormat(Qt::PlainText);
     }
 }
 
 void TForm1::Fit_Row(int row) {
-    App& a = app();
+    Program_Context& a = ctx();
     if (a.Fit_Guard)
         return;
-    Fit_Guard_Scope guard;
+    Fit_Guard_Scope guard(ctx());
     QLineEdit* edit = Edit(row);
     a.Fit_Previous = a.Board_Value(row);
     const Fit_Result fitted =
@@ -82,7 +83,7 @@ void TForm1::Edit_Change(int row) {
 
 void TForm1::Edit_Key_Press(int /*row*/, const QString& key) {
     if (!key.isEmpty())
-        app().Last_Key = key.right(1);
+        ctx().Last_Key = key.right(1);
 }
 
 void TForm1::Edit_Click(int row) {

@@ -6,9 +6,9 @@
 
 #include "files/data_file_format.h"
 #include "files/file_write.h"
-#include "ui/app_state.h"
 #include "ui/auto_controls.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/tablo_type.h"
 #include "ui_tform1.h"
@@ -43,7 +43,8 @@ int Round_Half_Even(int value, int divisor) {
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent), ui_(new Ui::TForm2) {
+TForm2::TForm2(Program_Context& context, QWidget* parent)
+    : QDialog(parent), ctx_(context), ui_(new Ui::TForm2) {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui_->Memo3->setMaximumBlockCount(kProtocolLines);
@@ -84,11 +85,13 @@ namespace {
 void Connect_Display_Handlers(TForm2* form) {
     Ui::TForm2* ui = form->ui();
     QObject::connect(ui->SpinEdit10, &QSpinBox::valueChanged, form,
-                     Handler([form] { form->SpinEdit10Change(); }));
-    QObject::connect(ui->CheckBox5, &QCheckBox::toggled, form, Handler([form] { form->CheckBox5Click(); }));
-    QObject::connect(ui->CheckBox9, &QCheckBox::toggled, form, Handler([form] { form->CheckBox9Click(); }));
+                     Handler(form->ctx().notices, [form] { form->SpinEdit10Change(); }));
+    QObject::connect(ui->CheckBox5, &QCheckBox::toggled, form,
+                     Handler(form->ctx().notices, [form] { form->CheckBox5Click(); }));
+    QObject::connect(ui->CheckBox9, &QCheckBox::toggled, form,
+                     Handler(form->ctx().notices, [form] { form->CheckBox9Click(); }));
     QObject::connect(ui->TntCheckBox3, &QCheckBox::toggled, form,
-                     Handler([form] { form->TntCheckBox3Click(); }));
+                     Handler(form->ctx().notices, [form] { form->TntCheckBox3Click(); }));
 }
 
 // The operator's settings are stored, and the settings file saved, at every change.
@@ -99,31 +102,36 @@ void Connect_Operator_Settings(TForm2* form) {
     for (QSpinBox* box : {ui->SpinEdit5, ui->SpinEdit4, ui->SpinEdit10, ui->SpinEdit1})
         box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     QObject::connect(ui->SpinEdit5, &QSpinBox::valueChanged, form,
-                     Handler([form] { form->SpinEdit5Change(); }));
+                     Handler(form->ctx().notices, [form] { form->SpinEdit5Change(); }));
     QObject::connect(ui->SpinEdit4, &QSpinBox::valueChanged, form,
-                     Handler([form] { form->SpinEdit4Change(); }));
-    QObject::connect(ui->CheckBox2, &QCheckBox::toggled, form, Handler([form] { form->CheckBox2Click(); }));
+                     Handler(form->ctx().notices, [form] { form->SpinEdit4Change(); }));
+    QObject::connect(ui->CheckBox2, &QCheckBox::toggled, form,
+                     Handler(form->ctx().notices, [form] { form->CheckBox2Click(); }));
     QObject::connect(ui->TntCheckBox1, &QCheckBox::toggled, form,
-                     Handler([form] { form->TntCheckBox1Click(); }));
-    QObject::connect(ui->Btn_OK_, &QPushButton::clicked, form, Handler([form] { form->Btn_OK_Click(); }));
+                     Handler(form->ctx().notices, [form] { form->TntCheckBox1Click(); }));
+    QObject::connect(ui->Btn_OK_, &QPushButton::clicked, form,
+                     Handler(form->ctx().notices, [form] { form->Btn_OK_Click(); }));
 }
 
 }  // namespace
 
 void TForm2::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
-        Run_Handler([this] { FormShow(); });
+        Run_Handler(ctx().notices, [this] { FormShow(); });
     QDialog::showEvent(event);
 }
 
 void TForm2::hideEvent(QHideEvent* event) {
     if (!event->spontaneous())
-        Run_Handler([this] { FormHide(); });
+        Run_Handler(ctx().notices, [this] { FormHide(); });
     QDialog::hideEvent(event);
+    // Shown modally only when the data file was missing; the Settings menu shows it modeless.
+    if (!event->spontaneous())
+        setWindowModality(Qt::NonModal);
 }
 
 void TForm2::FormShow() {
-    App& a = app();
+    Program_Context& a = ctx();
 
     // To the right of the main window; below the automatic controls dialog when that one is shown.
     if (const TForm1* main = a.Form1) {
@@ -162,7 +170,7 @@ void TForm2::FormShow() {
 
 // Hiding the settings dialog lets the automatic controls dialog move up beside the main window.
 void TForm2::FormHide() {
-    const App& a = app();
+    const Program_Context& a = ctx();
     if (!a.Form1 || !a.Form13 || !a.Form13->isVisible())
         return;
     a.Form13->move(a.Form13->x(), a.Form1->frameGeometry().top());
@@ -170,7 +178,7 @@ void TForm2::FormHide() {
 
 // "Close" takes the settings of the boxes, gives the rows their product names and saves.
 void TForm2::Btn_OK_Click() {
-    App& a = app();
+    Program_Context& a = ctx();
     a.Auto_Load_Intvl = ui_->SpinEdit1->value() * 1000;
     a.Send_If_Changed = ui_->CheckBox2->isChecked();
     a.Timeout_for_command = ui_->SpinEdit5->value() * 100;
@@ -186,20 +194,20 @@ void TForm2::Btn_OK_Click() {
 
 // A time-out changed during an exchange applies from its next attempt.
 void TForm2::SpinEdit5Change() {
-    app().Timeout_for_command = ui_->SpinEdit5->value() * 100;
-    if (TForm1* main = app().Form1)
+    ctx().Timeout_for_command = ui_->SpinEdit5->value() * 100;
+    if (TForm1* main = ctx().Form1)
         main->Save_Settings();
 }
 
 void TForm2::SpinEdit4Change() {
-    app().Attempts = ui_->SpinEdit4->value();
-    if (TForm1* main = app().Form1)
+    ctx().Attempts = ui_->SpinEdit4->value();
+    if (TForm1* main = ctx().Form1)
         main->Save_Settings();
 }
 
 void TForm2::CheckBox2Click() {
-    app().Send_If_Changed = ui_->CheckBox2->isChecked();
-    if (TForm1* main = app().Form1)
+    ctx().Send_If_Changed = ui_->CheckBox2->isChecked();
+    if (TForm1* main = ctx().Form1)
         main->Save_Settings();
 }
 
@@ -217,7 +225,7 @@ void TForm2::TntCheckBox1Click() {
     setFixedSize(width(), height);
     bar->setGeometry(0, height - bar->height(), width(), bar->height());
 
-    TForm13* autos = app().Form13;
+    TForm13* autos = ctx().Form13;
     if (autos && autos->isVisible()) {
         const QRect own = frameGeometry();
         if (autos->frameGeometry().top() > own.top())
@@ -226,14 +234,14 @@ void TForm2::TntCheckBox1Click() {
 }
 
 void TForm2::SpinEdit10Change() {
-    if (TForm1* main = app().Form1)
+    if (TForm1* main = ctx().Form1)
         main->FormResize();
 }
 
 // The one-way link: without replies from the board there is nothing to read, so the Read button
 // and the board's events go with it.
 void TForm2::CheckBox5Click() {
-    TForm1* main = app().Form1;
+    TForm1* main = ctx().Form1;
     if (!main)
         return;
     const bool replies = !ui_->CheckBox5->isChecked();
@@ -246,7 +254,7 @@ void TForm2::CheckBox5Click() {
 // Backlight control: shows or hides the backlight group of the automatic controls dialog and the
 // backlight selector of the main window, and sizes both windows to what they show.
 void TForm2::CheckBox9Click() {
-    App& a = app();
+    Program_Context& a = ctx();
     const bool shown = ui_->CheckBox9->isChecked();
     if (TForm13* autos = a.Form13) {
         Ui::TForm13* u = autos->ui();
@@ -270,7 +278,7 @@ void TForm2::CheckBox9Click() {
 }
 
 void TForm2::TntCheckBox3Click() {
-    TForm1* main = app().Form1;
+    TForm1* main = ctx().Form1;
     if (!main)
         return;
     main->ui()->RadioGroup1->setVisible(ui_->TntCheckBox3->isChecked());

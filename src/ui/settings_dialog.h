@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
+
+#include "ui/program_context.h"
 
 namespace Ui {
 class TForm2;
@@ -12,7 +15,8 @@ class TForm2;
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit TForm2(Program_Context& context, QWidget* parent = nullptr);
+    Program_Context& ctx() const { return ctx_; }
     ~TForm2() override;
     Ui::TForm2* ui() const { return ui_.get(); }
 
@@ -24,6 +28,10 @@ class TForm2 : public QDialog {
     // The port: selection of the named port and the search for the board (ui/port_discovery.cpp).
     void ComboBox1Change();
     void Button2Click();
+    // What the port box shows of the session's port search and selection.
+    void Search_Started();
+    void Search_Port_Opened(const QString& port_name);
+    void Port_Selected(const QString& port_name, bool open_failed);
 
     // Showing, closing and the operator's settings (ui/settings_dialog.cpp)
     void FormShow();
@@ -47,7 +55,8 @@ class TForm2 : public QDialog {
     void RadioGroup2Click();
 
     // The controller settings line (ui/controller_settings.cpp)
-    void Send_Settings();
+    // The line, bare; nothing while settings load, a read-back runs or a line is being built.
+    std::optional<QByteArray> Send_Settings();
 
     static constexpr int kProtocolLines = 5000;  // the log keeps the newest lines
     static constexpr int kProtocolPanelHeight = 225;
@@ -57,5 +66,7 @@ class TForm2 : public QDialog {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    void Colour_Port_Box(bool failed);
+    Program_Context& ctx_;
     std::unique_ptr<Ui::TForm2> ui_;
 };

@@ -6,8 +6,8 @@
 
 #include "files/file_write.h"
 #include "files/ini_codec.h"
-#include "ui/app_state.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui/tablo_type.h"
@@ -36,8 +36,8 @@ const char* const kDefaultNames[] = {
     "PREMIUM", "EURO REGULAR", "REGULAR", "EURO DIESEL", "DIESEL", "SUPER", "", "", "", ""};
 const char* const kDefaultCodes[] = {"USD", "EUR", "GBP", "RUR", "FRF"};
 
-QString Settings_Path() {
-    return app().Program_Dir + QStringLiteral("Vevuvored_edizu.ini");
+QString Settings_Path(const Program_Context& a) {
+    return a.Program_Dir + QStringLiteral("Vevuvored_edizu.ini");
 }
 
 // Texts of the file are bytes of the 8-bit code page and are written back as they were read.
@@ -61,10 +61,10 @@ void Set_And_Run(QCheckBox* box, bool checked, F handler) {
 }  // namespace
 
 void TForm1::Save_Settings() {
-    App& a = app();
+    Program_Context& a = ctx();
     if (a.Starting || a.Settings_Loading)
         return;
-    const QString path = Settings_Path();
+    const QString path = Settings_Path(ctx());
 
     QByteArray old_bytes;
     QFile file(path);
@@ -110,14 +110,15 @@ void TForm1::Save_Settings() {
 }
 
 void TForm1::Load_Settings() {
-    App& a = app();
+    Program_Context& a = ctx();
     a.Settings_Loading = true;
     struct Loading_Scope {  // the flag never outlives the load, however it ends
-        ~Loading_Scope() { app().Settings_Loading = false; }
-    } loading;
+        Program_Context& a;
+        ~Loading_Scope() { a.Settings_Loading = false; }
+    } loading{a};
 
     QByteArray bytes;
-    QFile file(Settings_Path());
+    QFile file(Settings_Path(ctx()));
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     file.close();
@@ -174,7 +175,7 @@ void TForm1::Load_Settings() {
         Apply_Row_Enable(row);
     board->RadioGroup2Click();
     // A data file that cannot be written is reported on its own; the rest of the load goes on.
-    Run_Handler([this] { Load1Click(); });
+    Run_Handler(ctx().notices, [this] { Load1Click(); });
     a.Form2->RadioGroup4Click();
     a.Settings_Loading = false;
 }

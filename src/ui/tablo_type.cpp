@@ -1,15 +1,17 @@
 #include "ui/tablo_type.h"
 
-#include "ui/app_state.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui_tform12.h"
 #include "ui_tform2.h"
 
-TForm12::TForm12(QWidget* parent) : QDialog(parent), ui_(new Ui::TForm12) {
+TForm12::TForm12(Program_Context& context, QWidget* parent)
+    : QDialog(parent), ctx_(context), ui_(new Ui::TForm12) {
     ui_->setupUi(this);
-    connect(ui_->RadioGroup2, &Radio_Group::clicked, this, Handler([this] { RadioGroup2Click(); }));
+    connect(ui_->RadioGroup2, &Radio_Group::clicked, this,
+            Handler(ctx().notices, [this] { RadioGroup2Click(); }));
 }
 
 TForm12::~TForm12() = default;
@@ -33,7 +35,7 @@ void TForm12::RadioGroup2Click() {
     ui_->Panel2->hide();
     ui_->SpinEdit1->hide();
     ui_->TntLabel2->hide();
-    App& a = app();
+    Program_Context& a = ctx();
     if (a.Form2)
         a.Form2->ui()->SpinEdit10->show();
     if (!a.Settings_Loading && a.Form1)

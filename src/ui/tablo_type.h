@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "ui/program_context.h"
+
 namespace Ui {
 class TForm12;
 }
@@ -14,7 +16,8 @@ class TForm12;
 class TForm12 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm12(QWidget* parent = nullptr);
+    explicit TForm12(Program_Context& context, QWidget* parent = nullptr);
+    Program_Context& ctx() const { return ctx_; }
     ~TForm12() override;
     Ui::TForm12* ui() const { return ui_.get(); }
 
@@ -27,5 +30,6 @@ class TForm12 : public QDialog {
     void RadioGroup2Click();
 
   private:
+    Program_Context& ctx_;
     std::unique_ptr<Ui::TForm12> ui_;
 };

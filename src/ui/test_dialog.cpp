@@ -2,17 +2,19 @@
 
 #include <QSignalBlocker>
 
-#include "ui/app_state.h"
-#include "ui/main_operations.h"
+#include "session/board_session.h"
 #include "ui/main_window.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui_tform11.h"
 
-TForm11::TForm11(QWidget* parent) : QDialog(parent), ui_(new Ui::TForm11) {
+TForm11::TForm11(Program_Context& context, QWidget* parent)
+    : QDialog(parent), ctx_(context), ui_(new Ui::TForm11) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    connect(ui_->Button2, &QPushButton::clicked, this, Handler([this] { Button2Click(); }));
-    connect(ui_->RadioGroup1, &Radio_Group::clicked, this, Handler([this] { RadioGroup1Click(); }));
+    connect(ui_->Button2, &QPushButton::clicked, this, Handler(ctx().notices, [this] { Button2Click(); }));
+    connect(ui_->RadioGroup1, &Radio_Group::clicked, this,
+            Handler(ctx().notices, [this] { RadioGroup1Click(); }));
 }
 
 TForm11::~TForm11() = default;
@@ -26,11 +28,11 @@ QString TForm11::Pattern_Text(int item) {
 
 void TForm11::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Run_Handler([this] { FormShow(); });
+    Run_Handler(ctx().notices, [this] { FormShow(); });
 }
 
 void TForm11::FormShow() {
-    App& a = app();
+    Program_Context& a = ctx();
     a.Test_Mode = true;  // set first: the save below may fail, the mode stands all the same
     {
         const QSignalBlocker quiet(ui_->RadioGroup1);  // clearing the choice runs no pattern
@@ -42,11 +44,11 @@ void TForm11::FormShow() {
 }
 
 void TForm11::RadioGroup1Click() {
-    App& a = app();
+    Program_Context& a = ctx();
     const int item = ui_->RadioGroup1->itemIndex();
     if (item < 0)
         return;
-    if (a.Upload_Running || a.Reading_In_Progress) {
+    if (a.session->Busy()) {
         // The board is busy with the previous pattern: leave the rows and the choice as they were.
         const QSignalBlocker quiet(ui_->RadioGroup1);
         ui_->RadioGroup1->setItemIndex(chosen_);
@@ -59,7 +61,7 @@ void TForm11::RadioGroup1Click() {
     if (item == kRowByRowPattern)
         for (int row = 1; row <= 10; ++row)
             a.Form1->Edit(row)->setText(Pattern_Text(row - 1));
-    Upload_Values();
+    a.Form1->Upload_Values();
 }
 
 void TForm11::Button2Click() {

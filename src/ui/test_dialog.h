@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "ui/program_context.h"
+
 namespace Ui {
 class TForm11;
 }
@@ -12,7 +14,8 @@ class TForm11;
 class TForm11 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm11(QWidget* parent = nullptr);
+    explicit TForm11(Program_Context& context, QWidget* parent = nullptr);
+    Program_Context& ctx() const { return ctx_; }
     ~TForm11() override;
     Ui::TForm11* ui() const { return ui_.get(); }
 
@@ -28,6 +31,7 @@ class TForm11 : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    Program_Context& ctx_;
     std::unique_ptr<Ui::TForm11> ui_;
     int chosen_ = -1;  // the pattern chosen last, to undo a choice refused during an upload
 };

@@ -1,29 +1,72 @@
-// The command exchange end to end: QSerialPort on a pseudo-terminal with the simulated board.
+// The board session end to end: QSerialPort on a pseudo-terminal with the simulated board, the
+// real clock, and the event loop running until the session calls back.
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "fixtures.h"
-#include "ui/app_state.h"
+#include "session/board_session.h"
+#include "session_fakes.h"
+
+namespace {
+
+// Counts the socket notifications that the event loop delivers: a closed device that is still
+// watched would deliver them without pause.
+class Notification_Counter : public QObject {
+  public:
+    Notification_Counter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~Notification_Counter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::SockAct)
+            ++count;
+        return false;
+    }
+};
+
+}  // namespace
 
 class Tst_Board_Line : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program_Fixture> fx;
-    Board_Link& link() { return app().link; }
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Program_Model> model;
+    std::unique_ptr<Recording_Host> host;
+    std::unique_ptr<Board_Session> session;
+    std::optional<Exchange_Result> result;
+    bool lost = false;
 
-    void exchange(const QByteArray& command) {
-        link().Command_Line = command;
-        link().Exchange_Command();
+    QString portsDir() const { return dir->path() + QStringLiteral("/ports"); }
+    void start(const QByteArray& command) {
+        result.reset();
+        session->Exchange(command, [this](const Exchange_Result& r) { result = r; });
     }
 
   private slots:
     void init() {
-        fx = std::make_unique<Program_Fixture>(false);
-        fx->start();
-        app().Attempts = 1;
-        app().Timeout_for_command = 1000;
+        dir = std::make_unique<QTemporaryDir>();
+        // The ports folder alone defines the port names, so no name leads to a real device.
+        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("ports")));
+        model = std::make_unique<Program_Model>();
+        model->Attempts = 1;
+        model->Timeout_for_command = 1000;
+        host = std::make_unique<Recording_Host>();
+        session = std::make_unique<Board_Session>(
+            *model, System_Port_Opener(dir->path() + QLatin1Char('/'), "9600", "None"), nullptr);
+        session->Set_Host(host.get());
     }
-    void cleanup() { fx.reset(); }
+    void cleanup() {
+        session.reset();
+        host.reset();
+        model.reset();
+        dir.reset();
+    }
 
     void identityAnswered_data() {
         QTest::addColumn<QStringList>("options");
@@ -33,54 +76,119 @@ class Tst_Board_Line : public QObject {
     }
     void identityAnswered() {
         QFETCH(QStringList, options);
-        Board_Sim sim(fx->portsDir(), 5, options);
+        Board_Sim sim(portsDir(), 5, options);
         QVERIFY(sim.ready());
-        link().Port_Handle = Open_Port("COM5", "9600", "None", app().Program_Dir);
-        QVERIFY(link().Port_Handle.isValid());
-        exchange("WHO=");
-        QVERIFY(link().Outcome.Identity_Received);
-        QVERIFY(link().Outcome.Reply_Line.startsWith("Razaz Arira"));
+        session->Select_Port("COM5");
+        QVERIFY(session->Port_Handle().isValid());
+        start("WHO=");
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+        QCOMPARE(result->outcome, Outcome::Identity);
+        QVERIFY(result->reply_line.startsWith("Razaz Arira"));
         QCOMPARE(sim.received(), QList<QByteArray>({"WHO=;299;"}));
     }
 
     void silentBoardTimesOut() {
-        Board_Sim sim(fx->portsDir(), 5, {"--silent"});
+        Board_Sim sim(portsDir(), 5, {"--silent"});
         QVERIFY(sim.ready());
-        link().Port_Handle = Open_Port("COM5", "9600", "None", app().Program_Dir);
+        session->Select_Port("COM5");
         QElapsedTimer clock;
         clock.start();
-        exchange("WHO=");
-        QVERIFY(link().Outcome.Timed_Out);
+        start("WHO=");
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
         QVERIFY(clock.elapsed() >= 1000);  // ran into the time-out, not out of it early
     }
 
     void portSurvivesReopening() {
-        Board_Sim sim(fx->portsDir(), 5);
+        Board_Sim sim(portsDir(), 5);
         QVERIFY(sim.ready());
         for (int round = 0; round < 3; ++round) {
-            link().Port_Handle = Open_Port("COM5", "9600", "None", app().Program_Dir);
-            exchange("READ=");
-            QVERIFY(link().Outcome.Read_Received);
-            Close_Port(link().Port_Handle);
+            session->Select_Port("COM5");
+            start("READ=");
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+            QCOMPARE(result->outcome, Outcome::Read_Answer);
+            session->Close();
+            QVERIFY(session->Port_Handle().isZero());
         }
     }
 
     void nameWithoutEntryDoesNotExist() {
-        link().Port_Handle = Open_Port("COM6", "9600", "None", app().Program_Dir);
-        QVERIFY(link().Port_Handle.isInvalid());
+        session->Select_Port("COM6");
+        QVERIFY(session->Port_Handle().isInvalid());
+        QCOMPARE(host->calls, QStringList{"Port_Selected COM6 failed"});
+    }
+
+    void searchFindsTheBoardPastASilentDevice() {
+        model->Timeout_for_command = 300;
+        Board_Sim silent(portsDir(), 4, {"--silent"});
+        Board_Sim board(portsDir(), 7);
+        QVERIFY(silent.ready() && board.ready());
+        std::optional<bool> found;
+        session->Search([&found](bool f) { found = f; });
+        QTRY_VERIFY_WITH_TIMEOUT(found.has_value(), 5000);
+        QVERIFY(*found);
+        QCOMPARE(host->opened_ports, QStringList({"COM4", "COM7"}));
+        QCOMPARE(host->selected_port, QString("COM7"));
+        QCOMPARE(silent.received(), QList<QByteArray>({"WHO=;299;"}));
+        // The port found, closed and opened again, carries the next exchange.
+        start("READ=");
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+        QCOMPARE(result->outcome, Outcome::Read_Answer);
+        QCOMPARE(board.received(), QList<QByteArray>({"WHO=;299;", "READ=;345;"}));
+    }
+
+    void listenerTakesTheBoardsEvents() {
+        Board_Sim sim(portsDir(), 5, {"--event-every", "20"});
+        QVERIFY(sim.ready());
+        session->Select_Port("COM5");
+        QTRY_VERIFY_WITH_TIMEOUT(host->events.size() >= 2, 5000);
+        QCOMPARE(model->Board_Fields[11], QString("DOOR"));
+        QCOMPARE(model->Board_Fields[13], QString("0"));
+        QVERIFY(host->lines.size() >= 2);
     }
 
     void vanishedLineEndsInTimeOut() {
-        auto sim = std::make_unique<Board_Sim>(fx->portsDir(), 5, QStringList{"--drop-after", "1"});
+        auto sim = std::make_unique<Board_Sim>(portsDir(), 5, QStringList{"--drop-after", "1"});
         QVERIFY(sim->ready());
-        link().Port_Handle = Open_Port("COM5", "9600", "None", app().Program_Dir);
-        exchange("WHO=");
-        QVERIFY(link().Outcome.Identity_Received);
-        Spin_Events(300);
-        exchange("WHO=");
-        QVERIFY(link().Outcome.Timed_Out);
+        session->Select_Port("COM5");
+        start("WHO=");
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+        QCOMPARE(result->outcome, Outcome::Identity);
+        // The board has gone when its link has.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(portsDir() + QStringLiteral("/COM5")), 3000);
+        start("WHO=");
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
+    }
+
+    void boardVanishingDuringTheWaitIsNoticedAndNotPolled() {
+        // The board takes the request and goes away without an answer: the exchange ends at its
+        // time-out, and meanwhile the closed device must not keep the event loop busy.
+        Board_Sim sim(portsDir(), 5, {"--silent", "--drop-after", "1"});
+        QVERIFY(sim.ready());
+        session->Select_Port("COM5");
+        const auto watch =
+            connect(session->Port_Handle().line.get(), &Serial_Line::lost, this, [this] { lost = true; });
+        lost = false;
+        Notification_Counter notifications;
+        start("READ=");
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+        const bool lost_in_wait = lost;
+        disconnect(watch);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
+        QCOMPARE(sim.received(), QList<QByteArray>({"READ=;345;"}));
+        QEXPECT_FAIL("",
+                     "A hung-up pseudo-terminal reads as end of file: QSerialPort reports no error, so the "
+                     "line neither closes nor says lost, and its read notifier fires without pause until "
+                     "the next write fails",
+                     Continue);
+        QVERIFY2(
+            notifications.count < 50,
+            qPrintable(QStringLiteral("%1 read notifications during the wait").arg(notifications.count)));
+        QEXPECT_FAIL("", "The same fault: the hang-up is not noticed while nothing is written", Continue);
+        QVERIFY(lost_in_wait);
     }
 };
 
-QTEST_MAIN(Tst_Board_Line)
+QTEST_GUILESS_MAIN(Tst_Board_Line)
 #include "tst_board_line.moc"

@@ -1,12 +1,13 @@
 // Write and Read end to end against the simulated board on a pseudo-terminal.
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
 #include "board/framing.h"
 #include "fixtures.h"
-#include "ui/app_state.h"
-#include "ui/main_operations.h"
+#include "session/board_session.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui_tform1.h"
 #include "ui_tform13.h"
 #include "ui_tform2.h"
@@ -60,6 +61,19 @@ class Tst_Board_Operations : public QObject {
     std::unique_ptr<Modal_Closer> closer;
     TForm1* f1() const { return fx->form1(); }
     QString status() const { return f1()->Status(0); }
+    // Runs the event loop until the operation and the dialogs it showed have ended.
+    void settle() {
+        fx->wait_idle();
+        Spin_Events(80);
+    }
+    void write() {
+        f1()->Btn_Send_Click();
+        settle();
+    }
+    void read() {
+        f1()->Btn_Read_Click();
+        settle();
+    }
 
     void setRows(const QStringList& rows) {
         for (int row = 1; row <= 10; ++row)
@@ -89,7 +103,7 @@ class Tst_Board_Operations : public QObject {
     void writeSendsVerifiesAndSaysSentOk() {
         Board_Sim sim(fx->portsDir(), 3, {"--pace"});
         QVERIFY(sim.ready());
-        f1()->Btn_Send_Click();
+        write();
         QCOMPARE(status(), QString("Sent OK"));
         const QList<QByteArray> got = sim.received();
         QCOMPARE(got.size(), 4);
@@ -100,36 +114,36 @@ class Tst_Board_Operations : public QObject {
         QVERIFY(f1()->ui()->Btn_Send_->isEnabled());
         QVERIFY(f1()->ui()->Btn_Read_->isEnabled());
         QCOMPARE(f1()->ui()->ProgressBar1->value(), 1000);
-        QCOMPARE(notices().beeps, 0);
+        QCOMPARE(fx->ctx().notices.beeps, 0);
         QVERIFY(closer->seen.isEmpty());
         // Disabled rows keep their edits and, after the verifying read, their values again.
         QCOMPARE(f1()->Edit(9)->text(), QString("7.77"));
-        QCOMPARE(app().Board_Value(9), QString("7.77"));
+        QCOMPARE(fx->ctx().Board_Value(9), QString("7.77"));
     }
 
     void settingsLineOverTheLine() {
         Board_Sim sim(fx->portsDir(), 3);
         QVERIFY(sim.ready());
         Ui::TForm1* m = f1()->ui();
-        Ui::TForm13* t = app().Form13->ui();
+        Ui::TForm13* t = fx->ctx().Form13->ui();
         m->RadioGroup1->setItemIndex(3);
         m->RadioGroup2->setItemIndex(2);
         t->TntRadioGroup1->setItemIndex(1);
-        app().Form2->ui()->RadioGroup1->setItemIndex(1);
-        app().Morning_Time = "06:00:00";
-        app().Evening_Time = "20:30:00";
+        fx->ctx().Form2->ui()->RadioGroup1->setItemIndex(1);
+        fx->ctx().Morning_Time = "06:00:00";
+        fx->ctx().Evening_Time = "20:30:00";
         t->SpinEdit8->setValue(-6);
         t->SpinEdit9->setValue(5);
         t->ComboBox2->setCurrentIndex(4);
         t->ComboBox4->setCurrentIndex(1);
-        app().OFF_Time = "23:00:00";
-        app().ON_Time = "07:00:00";
+        fx->ctx().OFF_Time = "23:00:00";
+        fx->ctx().ON_Time = "07:00:00";
         t->SpinEdit6->setValue(0);
         t->SpinEdit7->setValue(0);
-        app().Form2->Send_Settings();
-        QCOMPARE(sim.received().last(),
+        write();
+        QCOMPARE(sim.received().value(2),
                  Frame_Command("SETS=3,3,1,360,1230,250,5,4,1,1380,420,0,0,1,1,10,0,1,1,").chopped(2));
-        QCOMPARE(app().Form2->ui()->RadioGroup2->itemIndex(), 1);  // controlled by MODEM afterwards
+        QCOMPARE(fx->ctx().Form2->ui()->RadioGroup2->itemIndex(), 1);  // controlled by MODEM afterwards
         QVERIFY(QFile(fx->path("Vevuvored_edizu.ini")).exists());
     }
 
@@ -163,9 +177,9 @@ class Tst_Board_Operations : public QObject {
         QFETCH(QString, dialog);
         Board_Sim sim(fx->portsDir(), 3, options);
         QVERIFY(sim.ready());
-        f1()->Btn_Send_Click();
+        write();
         QCOMPARE(this->status(), status);
-        QCOMPARE(notices().beeps, beeps);
+        QCOMPARE(fx->ctx().notices.beeps, beeps);
         if (dialog.isEmpty()) {
             QVERIFY(closer->seen.isEmpty());
             QVERIFY(f1()->ui()->Btn_Send_->isEnabled());
@@ -178,10 +192,10 @@ class Tst_Board_Operations : public QObject {
     }
 
     void noBoard() {
-        f1()->Btn_Send_Click();
+        write();
         QCOMPARE(status(), QString("No transport device"));
-        QCOMPARE(notices().transport_boxes, 1);
-        QCOMPARE(notices().beeps, 1);
+        QCOMPARE(fx->ctx().notices.transport_boxes, 1);
+        QCOMPARE(fx->ctx().notices.beeps, 1);
         QVERIFY(!f1()->ui()->Btn_Send_->isEnabled());
         QVERIFY(f1()->ui()->Btn_Read_->isEnabled());
     }
@@ -192,19 +206,19 @@ class Tst_Board_Operations : public QObject {
         Board_Sim sim(fx->portsDir(), 3, {"--raw-read", QString::fromLatin1(Read_Body(fields))});
         QVERIFY(sim.ready());
         f1()->Row_Check(4)->setChecked(false);
-        f1()->Btn_Read_Click();
+        read();
         QCOMPARE(status(), QString("Reading Ok"));
         QVERIFY(f1()->ui()->Btn_Send_->isEnabled());
         QCOMPARE(f1()->Edit(1)->text(), QString("1.00"));
         QCOMPARE(f1()->Edit(4)->text(), QString("3.12"));  // disabled: the edit keeps its text
-        QCOMPARE(app().Board_Value(4), QString("4.00"));
+        QCOMPARE(fx->ctx().Board_Value(4), QString("4.00"));
         QCOMPARE(dataFileLines().value(3), QString("4.00"));
         QCOMPARE(f1()->ui()->RadioGroup1->itemIndex(), 3);
         QCOMPARE(f1()->ui()->RadioGroup2->itemIndex(), 1);
-        QCOMPARE(app().Morning_Time, QString("10:05:00"));
-        QCOMPARE(app().Form13->ui()->SpinEdit8->value(), -6);
-        QCOMPARE(app().Form2->ui()->RadioGroup4->itemIndex(), 0);
-        QCOMPARE(app().Form2->ui()->RadioGroup1->itemIndex(), 1);
+        QCOMPARE(fx->ctx().Morning_Time, QString("10:05:00"));
+        QCOMPARE(fx->ctx().Form13->ui()->SpinEdit8->value(), -6);
+        QCOMPARE(fx->ctx().Form2->ui()->RadioGroup4->itemIndex(), 0);
+        QCOMPARE(fx->ctx().Form2->ui()->RadioGroup1->itemIndex(), 1);
         QVERIFY(QFile(fx->path("Vevuvored_edizu.ini")).exists());
     }
 
@@ -244,20 +258,48 @@ class Tst_Board_Operations : public QObject {
         const QStringList before = dataFileLines();
         Board_Sim sim(fx->portsDir(), 3, options);
         QVERIFY(sim.ready());
-        f1()->Btn_Read_Click();
+        read();
         QCOMPARE(this->status(), status);
-        QCOMPARE(notices().beeps, 1);
+        QCOMPARE(fx->ctx().notices.beeps, 1);
         QCOMPARE(closer->seen.size(), readingDialog ? 1 : 0);
         if (readingDialog)
             QVERIFY(closer->seen[0].contains("ტაბლოში მონაცემები დარღვეულია"));
         QVERIFY(!f1()->ui()->Btn_Send_->isEnabled());
         QVERIFY(f1()->ui()->Btn_Read_->isEnabled());
-        QVERIFY(!app().Reading_In_Progress);
+        QVERIFY(!fx->program->session->Reading_In_Progress());
         // The rows show the program's own values again.
         for (int row = 1; row <= 10; ++row)
             QCOMPARE(f1()->Edit(row)->text(), before[row - 1]);
         if (!readingDialog)
             QCOMPARE(f1()->Status(1), QString());
+    }
+
+    // The board answers while the operator has a modal box open (About, opened from the menu during
+    // the wait and closed two seconds later): the answer is taken and the upload ends well.
+    void answerWhileAModalBoxIsOpen() {
+        Board_Sim sim(fx->portsDir(), 3, {"--delay", "400"});
+        QVERIFY(sim.ready());
+        closer.reset();  // the box stays until the operator closes it
+        fx->ctx().Attempts = 1;
+        fx->ctx().Timeout_for_command = 1000;
+        QString shown;
+        QTimer::singleShot(100, [this, &shown] {
+            QTimer::singleShot(2000, [&shown] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    shown = box->windowTitle();
+                    box->close();
+                }
+            });
+            f1()->About2Click();
+        });
+        f1()->Btn_Send_Click();
+        Spin_Events(2300);
+        fx->wait_idle();
+        QCOMPARE(shown, QString("About"));  // the box was open while the board answered
+        QCOMPARE(sim.received().size(), 4);
+        QCOMPARE(status(), QString("Sent OK"));
+        QCOMPARE(fx->ctx().notices.beeps, 0);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void secondUploadInsideARunningOneIsRefused() {
@@ -266,9 +308,9 @@ class Tst_Board_Operations : public QObject {
         int nested = 0;
         QTimer::singleShot(100, [&] {
             ++nested;
-            Upload_Values();
+            f1()->Upload_Values();
         });
-        f1()->Btn_Send_Click();
+        write();
         QCOMPARE(nested, 1);
         QCOMPARE(status(), QString("Sent OK"));
         int sends = 0;

@@ -1,197 +1,322 @@
-// The command exchange over in-memory ports: attempts, time-out, reply classification.
-#include <QElapsedTimer>
+// The command exchange on the board session, over in-memory ports and a clock moved by hand:
+// framing, reply classification, attempts and the time-out.
+#include <QCoreApplication>
 #include <QTest>
+#include <optional>
 
 #include "board/framing.h"
-#include "fixtures.h"
+#include "session/board_session.h"
 #include "session/memory_ports.h"
-#include "ui/app_state.h"
-#include "ui_tform1.h"
-#include "ui_tform13.h"
-#include "ui_tform2.h"
+#include "session_fakes.h"
+
+namespace {
+
+// Counts the queued calls and timer events that the event loop delivers: a wait that polls shows
+// up here, one that rests does not.
+class Event_Counter : public QObject {
+  public:
+    Event_Counter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~Event_Counter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MetaCall || e->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
+}  // namespace
 
 class Tst_Exchange : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program_Fixture> fx;
+    std::unique_ptr<Program_Model> model_;
+    std::unique_ptr<Memory_Ports> ports_;
+    std::unique_ptr<Fake_Clock> clock_;
+    std::unique_ptr<Recording_Host> host_;
+    std::unique_ptr<Board_Session> session;
+    std::optional<Exchange_Result> result;
+    int results = 0;
 
-    Board_Link& link() { return app().link; }
     void openPort(const QString& name) {
-        link().Port_Handle = Open_Port(name, "9600", "None", app().Program_Dir);
+        session->Select_Port(name);
+        host_->Clear();
+    }
+    // Starts an exchange and delivers what the line has at once.
+    void start(const QByteArray& command) {
+        session->Exchange(command, [this](const Exchange_Result& r) {
+            result = r;
+            ++results;
+        });
+        Settle_Events();
+    }
+    // Lets the attempts run out: each unanswered attempt gets the time-out and one millisecond more.
+    void runOut() {
+        for (int i = 0; i < 20 && !result; ++i) {
+            clock_->Advance(session->Effective_Timeout() + 1);
+            Settle_Events();
+        }
     }
 
   private slots:
     void init() {
-        fx = std::make_unique<Program_Fixture>(true);
-        fx->start();
-        app().Attempts = 1;
-        app().Timeout_for_command = 200;
+        model_ = std::make_unique<Program_Model>();
+        ports_ = std::make_unique<Memory_Ports>();
+        clock_ = std::make_unique<Fake_Clock>();
+        host_ = std::make_unique<Recording_Host>();
+        model_->Attempts = 1;
+        model_->Timeout_for_command = 200;
+        session = std::make_unique<Board_Session>(*model_, ports_->opener(), clock_.get());
+        session->Set_Host(host_.get());
+        result.reset();
+        results = 0;
     }
-    void cleanup() { fx.reset(); }
+    void cleanup() {
+        session.reset();
+        host_.reset();
+        clock_.reset();
+        ports_.reset();
+        model_.reset();
+    }
 
-    void framesTheCommandInPlace() {
-        Memory_Ports::add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
+    void framesTheCommand() {
+        auto dev = ports_->add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
         openPort("COM3");
-        link().Command_Line = "WHO=";
-        link().Exchange_Command();
-        QCOMPARE(link().Command_Line, QByteArray("WHO=;299;\r\n"));
-        QCOMPARE(Memory_Ports::device("COM3")->written, QByteArray("WHO=;299;\r\n"));
+        start("WHO=");
+        QCOMPARE(dev->written, QByteArray("WHO=;299;\r\n"));
+        QCOMPARE(host_->Calls_Starting("Attempt_Started"), QStringList{"Attempt_Started WHO=;299;"});
+        // What the dialogs show of a command is what the session reports: READ= with its sum.
+        start("READ=");
+        QCOMPARE(host_->Calls_Starting("Attempt_Started").last(), QString("Attempt_Started READ=;345;"));
     }
 
     void classification_data() {
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("OK") << QByteArray("OK\r\n") << "ok" << QByteArray("OK");
-        QTest::newRow("OK with a blank") << QByteArray("OK \r\n") << "timeout" << QByteArray("OK ");
-        QTest::newRow("small ok") << QByteArray("ok\r\n") << "timeout" << QByteArray("ok");
-        QTest::newRow("ERROR") << QByteArray("ERROR\r\n") << "error" << QByteArray("ERROR");
-        QTest::newRow("ERROR and more") << QByteArray("ERRORx\r\n") << "timeout" << QByteArray("ERRORx");
-        QTest::newRow("read answer") << QByteArray("READ=1,2,;99;\r\n") << "read"
+        QTest::newRow("OK") << QByteArray("OK\r\n") << Outcome::Ok << QByteArray("OK");
+        QTest::newRow("OK with a blank") << QByteArray("OK \r\n") << Outcome::Timed_Out << QByteArray("OK ");
+        QTest::newRow("small ok") << QByteArray("ok\r\n") << Outcome::Timed_Out << QByteArray("ok");
+        QTest::newRow("ERROR") << QByteArray("ERROR\r\n") << Outcome::Board_Error << QByteArray("ERROR");
+        QTest::newRow("ERROR and more")
+            << QByteArray("ERRORx\r\n") << Outcome::Timed_Out << QByteArray("ERRORx");
+        QTest::newRow("read answer") << QByteArray("READ=1,2,;99;\r\n") << Outcome::Read_Answer
                                      << QByteArray("READ=1,2,;99;");
         QTest::newRow("echo then identity") << Frame_Command("TEST=") + "Razaz Arira v2\r\n"
-                                            << "identity" << QByteArray("Razaz Arira v2");
+                                            << Outcome::Identity << QByteArray("Razaz Arira v2");
         QTest::newRow("modem clock then OK")
-            << QByteArray("+CCLK: \"26/12/11,10:00:00\"\r\nOK\r\n") << "timeout" << QByteArray("OK");
-        QTest::newRow("modem clock then ERROR")
-            << QByteArray("+CCLK: \"26/12/11,10:00:00\"\r\nERROR\r\n") << "error" << QByteArray("ERROR");
-        QTest::newRow("LF only") << QByteArray("OK\n") << "timeout" << QByteArray();
-        QTest::newRow("LF only, then CR LF") << QByteArray("OK\nOK\r\n") << "timeout" << QByteArray("OKOK");
-        QTest::newRow("stray line then OK") << QByteArray("noise\x01\r\nOK\r\n") << "ok" << QByteArray("OK");
+            << QByteArray("+CCLK: \"26/12/11,10:00:00\"\r\nOK\r\n") << Outcome::Timed_Out << QByteArray("OK");
+        QTest::newRow("modem clock then ERROR") << QByteArray("+CCLK: \"26/12/11,10:00:00\"\r\nERROR\r\n")
+                                                << Outcome::Board_Error << QByteArray("ERROR");
+        QTest::newRow("LF only") << QByteArray("OK\n") << Outcome::Timed_Out << QByteArray();
+        QTest::newRow("LF only, then CR LF")
+            << QByteArray("OK\nOK\r\n") << Outcome::Timed_Out << QByteArray("OKOK");
+        QTest::newRow("stray line then OK")
+            << QByteArray("noise\x01\r\nOK\r\n") << Outcome::Ok << QByteArray("OK");
     }
     void classification() {
         QFETCH(QByteArray, answer);
-        QFETCH(QString, outcome);
+        QFETCH(Outcome, outcome);
         QFETCH(QByteArray, reply);
-        Memory_Ports::add("COM3", [answer](const QByteArray&) { return answer; });
+        ports_->add("COM3", [answer](const QByteArray&) { return answer; });
         openPort("COM3");
-        link().Command_Line = "TEST=";
-        link().Exchange_Command();
-        const Exchange_Outcome& o = link().Outcome;
-        QString got = o.Ok_Received         ? "ok"
-                      : o.Error_Received    ? "error"
-                      : o.Read_Received     ? "read"
-                      : o.Identity_Received ? "identity"
-                      : o.Timed_Out         ? "timeout"
-                                            : "none";
-        QCOMPARE(got, outcome);
-        QCOMPARE(o.Reply_Line, reply);
-        if (outcome == "identity")
-            QCOMPARE(fx->form1()->ui()->ProgressBar1->value(), 1000);
+        start("TEST=");
+        if (outcome == Outcome::Timed_Out) {
+            // Nothing decided: the wait runs to its time-out and not a moment less.
+            clock_->Advance(200);
+            Settle_Events();
+            QVERIFY(!result);
+            QVERIFY(session->Exchanging());
+            runOut();
+        }
+        QVERIFY(result);
+        QCOMPARE(results, 1);
+        QCOMPARE(result->outcome, outcome);
+        QCOMPARE(result->reply_line, reply);
+        // The host hears the end once, with the same outcome (an identity puts the bar at its end).
+        QCOMPARE(host_->exchange_outcomes, QList<Outcome>{outcome});
+        QVERIFY(!session->Exchanging());
     }
 
-    void echoLandsInTheProtocolOnly() {
-        Memory_Ports::add("COM3", [](const QByteArray& line) { return line + "\r\n\r\nOK\r\n"; });
+    void everyLineOfTheExchangeIsShownTheEchoIsNeverTheReply() {
+        ports_->add("COM3", [](const QByteArray& line) { return line + "\r\n\r\nOK\r\n"; });
         openPort("COM3");
-        link().Command_Line = "SEND=1,";
-        link().Exchange_Command();
-        QVERIFY(link().Outcome.Ok_Received);
+        start("SEND=1,");
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Ok);
         // Echo, the empty line and OK are all shown during an exchange.
-        QCOMPARE(fx->program->Form2->ui()->Memo3->toPlainText(),
-                 QString::fromLatin1(Frame_Command("SEND=1,").chopped(2) + "\n\nOK"));
+        QCOMPARE(host_->lines, QList<QByteArray>({Frame_Command("SEND=1,").chopped(2), "", "OK"}));
+        // An echo alone is not taken for the reply.
+        ports_->add("COM4", [](const QByteArray& line) { return line + "\r\n"; });
+        openPort("COM4");
+        result.reset();
+        start("WHO=");
+        runOut();
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
+        QCOMPARE(result->reply_line, QByteArray());
     }
 
-    void lineSplitAcrossReads() {
-        auto dev = Memory_Ports::add("COM3");
+    void lineSplitAcrossDeliveries() {
+        auto dev = ports_->add("COM3");
         openPort("COM3");
-        QTimer::singleShot(20, [dev] { dev->deliver("Razaz "); });
-        QTimer::singleShot(60, [dev] { dev->deliver("Arira\r"); });
-        QTimer::singleShot(90, [dev] { dev->deliver("\n"); });
-        link().Command_Line = "WHO=";
-        link().Exchange_Command();
-        QVERIFY(link().Outcome.Identity_Received);
+        start("WHO=");
+        for (const QByteArray& part : {QByteArray("Razaz "), QByteArray("Arira\r")}) {
+            clock_->Advance(60);
+            dev->deliver(part);
+            Settle_Events();
+            QVERIFY(!result);
+        }
+        dev->deliver("\n");
+        Settle_Events();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Identity);
+        QCOMPARE(result->reply_line, QByteArray("Razaz Arira"));
     }
 
     void attempts_data() {
-        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QList<QByteArray>>("answers");  // per attempt; the last one repeats
         QTest::addColumn<int>("writes");
-        QTest::addColumn<bool>("timedOut");
-        QTest::addColumn<bool>("error");
-        QTest::newRow("silent") << QByteArray() << 3 << true << false;
-        QTest::newRow("OK at once") << QByteArray("OK\r\n") << 1 << false << false;
-        QTest::newRow("ERROR every time") << QByteArray("ERROR\r\n") << 3 << false << true;
+        QTest::addColumn<Outcome>("outcome");
+        QTest::newRow("silent") << QList<QByteArray>{""} << 3 << Outcome::Timed_Out;
+        QTest::newRow("OK at once") << QList<QByteArray>{"OK\r\n"} << 1 << Outcome::Ok;
+        QTest::newRow("ERROR every time") << QList<QByteArray>{"ERROR\r\n"} << 3 << Outcome::Board_Error;
+        QTest::newRow("ERROR, then OK") << QList<QByteArray>{"ERROR\r\n", "OK\r\n"} << 2 << Outcome::Ok;
+        QTest::newRow("silent, then identity")
+            << QList<QByteArray>{"", "Razaz Arira\r\n"} << 2 << Outcome::Identity;
+        // A read answer ends the exchange as it is: only a time-out or ERROR is tried again.
+        QTest::newRow("read answer at once") << QList<QByteArray>{"READ=x\r\n"} << 1 << Outcome::Read_Answer;
     }
     void attempts() {
-        QFETCH(QByteArray, answer);
+        QFETCH(QList<QByteArray>, answers);
         QFETCH(int, writes);
-        QFETCH(bool, timedOut);
-        QFETCH(bool, error);
-        app().Attempts = 3;
-        app().Timeout_for_command = 100;
-        auto dev = Memory_Ports::add("COM3", [answer](const QByteArray&) { return answer; });
+        QFETCH(Outcome, outcome);
+        model_->Attempts = 3;
+        model_->Timeout_for_command = 100;
+        int attempt = 0;
+        auto dev = ports_->add("COM3", [answers, &attempt](const QByteArray&) {
+            return answers.at(qMin<int>(attempt++, answers.size() - 1));
+        });
         openPort("COM3");
-        link().Command_Line = "WHO=";
-        link().Exchange_Command();
-        QCOMPARE(dev->lines.size(), writes);
-        for (const QByteArray& l : dev->lines)
-            QCOMPARE(l, QByteArray("WHO=;299;"));
-        QCOMPARE(link().Outcome.Timed_Out, timedOut);
-        QCOMPARE(link().Outcome.Error_Received, error);
+        start("WHO=");
+        runOut();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, outcome);
+        // The same framed line each time, each attempt reported with its limit, one end.
+        QCOMPARE(dev->lines, QList<QByteArray>(writes, "WHO=;299;"));
+        QCOMPARE(host_->Calls_Starting("Attempt_Started"), QStringList(writes, "Attempt_Started WHO=;299;"));
+        QCOMPARE(host_->limits, QList<int>(writes, 100));
+        QCOMPARE(host_->exchange_outcomes, QList<Outcome>{outcome});
+    }
+
+    void eachAttemptHasItsOwnTimeOutFromItsOwnWrite() {
+        model_->Attempts = 2;
+        model_->Timeout_for_command = 100;
+        auto dev = ports_->add("COM3");
+        openPort("COM3");
+        start("WHO=");
+        clock_->Advance(100);  // at the limit: not yet
+        Settle_Events();
+        QCOMPARE(dev->lines.size(), 1);
+        model_->Timeout_for_command = 300;  // read afresh for the next attempt
+        clock_->Advance(1);                 // past it: written again
+        Settle_Events();
+        QCOMPARE(dev->lines.size(), 2);
+        QVERIFY(!result);
+        clock_->Advance(300);
+        Settle_Events();
+        QVERIFY(!result);
+        clock_->Advance(1);
+        Settle_Events();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
+        QCOMPARE(host_->limits, QList<int>({100, 300}));
+    }
+
+    void timeOutIsDecidedOnTheClock() {
+        model_->Timeout_for_command = 1000;
+        session->Select_Port("COM9");  // absent: nothing ever arrives
+        QVERIFY(session->Port_Handle().isInvalid());
+        start("WHO=");
+        clock_->Advance(1000);
+        // A wake-up that comes early (a coarse timer) decides nothing either.
+        emit clock_->wake();
+        Settle_Events();
+        QVERIFY(!result);
+        QVERIFY(clock_->Wake_Time().has_value());
+        clock_->Advance(1);
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
+        QCOMPARE(host_->Calls_Starting("Exchange_Ended"), QStringList{"Exchange_Ended Timed_Out"});
+        // Nothing is left waiting after the exchange.
+        QVERIFY(!session->Exchanging());
+        QVERIFY(!clock_->Wake_Time().has_value());
     }
 
     void handEditedSettingsStillGiveOneAttemptAndATimeout() {
-        app().Attempts = 0;
-        app().Timeout_for_command = -5;
-        auto dev = Memory_Ports::add("COM3");
+        model_->Attempts = 0;
+        model_->Timeout_for_command = -5;
+        auto dev = ports_->add("COM3");
         openPort("COM3");
-        link().Command_Line = "WHO=";
-        link().Exchange_Command();
+        start("WHO=");
+        clock_->Advance(1000);
+        Settle_Events();
+        QVERIFY(!result);
+        clock_->Advance(1);
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
         QCOMPARE(dev->lines.size(), 1);
-        QVERIFY(link().Outcome.Timed_Out);
-        QCOMPARE(link().Reply_Elapsed, 1010);
+        QCOMPARE(host_->limits, QList<int>{1000});
     }
 
-    void timeOutEndsOnTheTickPastTheLimit() {
-        app().Timeout_for_command = 1000;
-        openPort("COM9");  // absent: nothing ever arrives
-        QVERIFY(link().Port_Handle.isInvalid());
-        int ticks = 0;
-        auto counter = connect(&fx->form1()->Timer2, &QTimer::timeout, [&] { ++ticks; });
-        link().Command_Line = "WHO=";
-        link().Exchange_Command();
-        disconnect(counter);
-        QVERIFY(link().Outcome.Timed_Out);
-        QCOMPARE(ticks, 101);
-        QCOMPARE(link().Reply_Elapsed, 1010);
-        QVERIFY(!fx->form1()->Timer2.isActive());
-        QVERIFY(fx->form1()->Timer5.isActive());
-    }
-
-    void progressSteps_data() {
-        QTest::addColumn<int>("limit");
-        QTest::addColumn<int>("step");
-        QTest::newRow("1000 ms") << 1000 << 50;
-        QTest::newRow("10000 ms") << 10000 << 5;
-        QTest::newRow("4000 ms, 2.5 to even") << 4000 << 10;
-        QTest::newRow("600 ms, 16.7") << 600 << 85;
-    }
-    void progressSteps() {
-        QFETCH(int, limit);
-        QFETCH(int, step);
-        QProgressBar* bar = fx->form1()->ui()->ProgressBar1;
-        bar->setValue(0);
-        link().Reply_Limit = limit;
-        link().Reply_Elapsed = 0;
-        link().Reply_Timeout_Tick();
-        QCOMPARE(bar->value(), step);
-        // Never moved once it has passed 850; capped at 1000.
-        bar->setValue(849);
-        link().Reply_Timeout_Tick();
-        QCOMPARE(bar->value(), qMin(1000, 849 + step));
-        const int after = bar->value();
-        link().Reply_Timeout_Tick();
-        QCOMPARE(bar->value(), after >= 850 ? after : qMin(1000, after + step));
-    }
-
-    void commandShownInBothDialogs() {
-        Memory_Ports::add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
+    void vanishedPortEndsByTimeOutWithoutPolling() {
+        auto dev = ports_->add("COM3");
         openPort("COM3");
-        link().Command_Line = "READ=";
-        link().Exchange_Command();
-        QCOMPARE(fx->program->Form2->ui()->TntStatusBar1->panelText(0), QString("READ=;345;"));
-        QCOMPARE(fx->program->Form13->ui()->TntStatusBar1->panelText(0), QString("READ=;345;"));
+        start("READ=");
+        Event_Counter events;
+        dev->deliver("half a li");  // the counter sees a notification from the line
+        Settle_Events();
+        QVERIFY(events.count > 0);
+        dev->vanish();
+        Settle_Events();
+        QVERIFY(dev->actions.contains("lost"));
+        QVERIFY(!result);
+        // The wait rests until its deadline: the loop has nothing to deliver meanwhile.
+        events.count = 0;
+        for (int i = 0; i < 20; ++i) {
+            clock_->Advance(10);
+            Settle_Events();
+        }
+        QCOMPARE(events.count, 0);
+        QVERIFY(!result);
+        clock_->Advance(1);
+        Settle_Events();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
+    }
+
+    void streamingDeviceDoesNotHoldTheExchange() {
+        // Lines pour in before, during and after the exchange; the answer among them ends it.
+        auto dev = ports_->add("COM3");
+        openPort("COM3");
+        const QByteArray flood = QByteArray("noise line\r\n").repeated(500);
+        dev->deliver(flood);
+        Settle_Events();
+        start("WHO=");  // its write discards what waited
+        for (int round = 0; round < 20; ++round) {
+            dev->deliver(flood);
+            QCoreApplication::processEvents();
+            QVERIFY(dev->pending.isEmpty());  // each delivery taken whole, and the loop came back
+        }
+        QVERIFY(!result);
+        dev->deliver(flood + "Razaz Arira\r\n" + flood);
+        Settle_Events();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Identity);
+        QCOMPARE(host_->Calls_Starting("Line_Received noise").size(), 20 * 500 + 500 + 500 + 500);
     }
 };
 
-QTEST_MAIN(Tst_Exchange)
+QTEST_GUILESS_MAIN(Tst_Exchange)
 #include "tst_exchange.moc"

@@ -1,32 +1,60 @@
-// The serial port functions and the event listener over in-memory ports.
+// The serial port functions over in-memory ports, and the board session's listener for the lines
+// that the board sends between exchanges.
+#include <QCoreApplication>
 #include <QTest>
+#include <optional>
 
 #include "board/event_line.h"
 #include "board/framing.h"
-#include "fixtures.h"
+#include "board/line_assembly.h"
+#include "session/board_session.h"
 #include "session/memory_ports.h"
-#include "ui/app_state.h"
-#include "ui_tform1.h"
-#include "ui_tform2.h"
+#include "session_fakes.h"
 
 class Tst_Port_And_Listener : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program_Fixture> fx;
-    Board_Link& link() { return app().link; }
-    QString memo() const { return fx->program->Form2->ui()->Memo3->toPlainText(); }
+    std::unique_ptr<Program_Model> model;
+    std::unique_ptr<Memory_Ports> ports;
+    std::unique_ptr<Fake_Clock> clock;
+    std::unique_ptr<Recording_Host> host;
+    std::unique_ptr<Board_Session> session;
+
+    // A listening session on COM5, the host's record cleared.
+    std::shared_ptr<Memory_Device> listenOnCom5(Memory_Device::Script script = {}) {
+        auto dev = ports->add("COM5", std::move(script));
+        session->Select_Port("COM5");
+        host->Clear();
+        return dev;
+    }
+    QString fields() const {
+        return model->Board_Fields[11] + "|" + model->Board_Fields[12] + "|" + model->Board_Fields[13];
+    }
 
   private slots:
     void init() {
-        fx = std::make_unique<Program_Fixture>(true);
-        fx->start();
-        fx->program->Form2->ui()->Memo3->clear();
+        model = std::make_unique<Program_Model>();
+        ports = std::make_unique<Memory_Ports>();
+        clock = std::make_unique<Fake_Clock>();
+        host = std::make_unique<Recording_Host>();
+        model->Attempts = 1;
+        model->Timeout_for_command = 200;
+        session = std::make_unique<Board_Session>(*model, ports->opener(), clock.get());
+        session->Set_Host(host.get());
     }
-    void cleanup() { fx.reset(); }
+    void cleanup() {
+        session.reset();
+        host.reset();
+        clock.reset();
+        ports.reset();
+        model.reset();
+    }
+
+    // ---- the serial port functions
 
     void modemLinesFollowOpenAndClose() {
-        auto dev = Memory_Ports::add("COM4");
-        Serial_Handle h = Open_Port("COM4", "9600", "None", app().Program_Dir);
+        auto dev = ports->add("COM4");
+        Serial_Handle h = Open_Port(ports->opener(), "COM4");
         QVERIFY(h.isValid());
         QVERIFY(dev->dtr && dev->rts);
         QCOMPARE(dev->actions.mid(0, 3), QStringList({"open", "rts 1", "dtr 1"}));
@@ -37,8 +65,8 @@ class Tst_Port_And_Listener : public QObject {
     }
 
     void writeCommandPurgesThenWritesEachByte() {
-        auto dev = Memory_Ports::add("COM4");
-        Serial_Handle h = Open_Port("COM4", "9600", "None", app().Program_Dir);
+        auto dev = ports->add("COM4");
+        Serial_Handle h = Open_Port(ports->opener(), "COM4");
         dev->actions.clear();
         Write_Command(h, "READ=;345;\r\n");
         QCOMPARE(dev->actions.size(), 14);
@@ -50,7 +78,7 @@ class Tst_Port_And_Listener : public QObject {
     }
 
     void absentPortGivesTheInvalidMarker() {
-        Serial_Handle h = Open_Port("COM99", "9600", "None", app().Program_Dir);
+        Serial_Handle h = Open_Port(ports->opener(), "COM99");
         QVERIFY(h.isInvalid());
         char byte;
         QVERIFY(!Read_Byte(h, byte));
@@ -76,24 +104,42 @@ class Tst_Port_And_Listener : public QObject {
         QCOMPARE(int(Parity_From_Text(text)), parity);
     }
 
+    // ---- the listener
+
     void listenerShowsLinesAndTakesEvents() {
-        auto dev = Memory_Ports::add("COM5");
-        link().Port_Handle = Open_Port("COM5", "9600", "None", app().Program_Dir);
+        auto dev = listenOnCom5();
         const QByteArray good = Frame_Command("EVENT DOOR,1,0");
         const QByteArray bad =
             "EVENT LAMP,2,3;" + QByteArray::number(Line_Checksum("EVENT LAMP,2,3") + 1) + ";\r\n";
         dev->deliver("first\r\n\r\n" + good + "second\r\nhal");
-        fx->form1()->Timer5Timer();
-        QCOMPARE(memo(), QString("first\n") + QString::fromLatin1(good.chopped(2)) + "\nsecond");
-        QCOMPARE(app().Board_Fields[11], QString("DOOR"));
-        QCOMPARE(app().Board_Fields[12], QString("1"));
-        QCOMPARE(app().Board_Fields[13], QString("0"));
-        QVERIFY(QTime::fromString(fx->form1()->ui()->Label3->text(), "HH:mm:ss").isValid());
+        Settle_Events();
+        // Two lines and more in one delivery, in order; the bare CR LF shows nothing.
+        QCOMPARE(host->lines, QList<QByteArray>({"first", good.chopped(2), "second"}));
+        QCOMPARE(host->Calls_Starting("Event_Received"), QStringList{"Event_Received DOOR,1,0"});
+        QCOMPARE(fields(), QString("DOOR|1|0"));
 
+        // Half a line and its rest in the next delivery form one line; a bad checksum is only shown.
         dev->deliver("f line\r\n" + bad);
-        fx->form1()->Timer5Timer();
-        QVERIFY(memo().endsWith("\nhalf line\n" + QString::fromLatin1(bad.chopped(2))));
-        QCOMPARE(app().Board_Fields[11], QString("DOOR"));  // bad checksum: only shown
+        Settle_Events();
+        QCOMPARE(host->lines.mid(3), QList<QByteArray>({"half line", bad.chopped(2)}));
+        QCOMPARE(host->events.size(), 1);
+        QCOMPARE(fields(), QString("DOOR|1|0"));
+        // Nothing received: nothing reported.
+        const int calls = host->calls.size();
+        Settle_Events();
+        QCOMPARE(host->calls.size(), calls);
+    }
+
+    void eventSignalCarriesTheFields() {
+        auto dev = listenOnCom5();
+        QList<Board_Event> seen;
+        connect(session.get(), &Board_Session::eventReceived, this,
+                [&seen](const Board_Event& e) { seen << e; });
+        dev->deliver(Frame_Command("EVENT POWER,5,7"));
+        Settle_Events();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].name, QByteArray("POWER"));
+        QCOMPARE(fields(), QString("POWER|5|7"));
     }
 
     void eventFields_data() {
@@ -135,7 +181,70 @@ class Tst_Port_And_Listener : public QObject {
         QCOMPARE(line.size(), Line_Assembly::kLimit);
         QCOMPARE(line.right(1), QByteArray(1, char('a' + 9999 % 26)));
     }
+
+    // ---- the listener and the exchange on one line
+
+    void whatFollowsTheDecidingLineGoesToTheListener() {
+        const QByteArray event = Frame_Command("EVENT DOOR,1,0");
+        listenOnCom5([event](const QByteArray&) { return "OK\r\n" + event; });
+        std::optional<Outcome> outcome;
+        session->Exchange("SEND=1,", [&outcome](const Exchange_Result& r) { outcome = r.outcome; });
+        Settle_Events();
+        QCOMPARE(outcome, std::optional<Outcome>(Outcome::Ok));
+        QCOMPARE(host->calls.mid(host->calls.indexOf("Exchange_Ended Ok") + 1),
+                 QStringList(
+                     {"Line_Received " + QString::fromLatin1(event.chopped(2)), "Event_Received DOOR,1,0"}));
+        QCOMPARE(fields(), QString("DOOR|1|0"));
+    }
+
+    void eventsDuringAnExchangeAreNotTaken() {
+        // While a reply is awaited every line belongs to the exchange: an event line is shown and
+        // decides nothing.
+        auto dev = listenOnCom5();
+        std::optional<Outcome> outcome;
+        session->Exchange("READ=", [&outcome](const Exchange_Result& r) { outcome = r.outcome; });
+        Settle_Events();
+        dev->deliver(Frame_Command("EVENT DOOR,1,0"));
+        Settle_Events();
+        QVERIFY(!outcome);
+        QCOMPARE(host->events.size(), 0);
+        QCOMPARE(fields(), QString("||"));
+        QCOMPARE(host->lines.size(), 1);
+    }
+
+    void aHalfLineIsDroppedByTheNextExchange() {
+        auto dev = listenOnCom5([](const QByteArray&) { return QByteArray("OK\r\n"); });
+        dev->deliver("hal");
+        Settle_Events();
+        QVERIFY(dev->pending.isEmpty());  // taken into the line buffer
+        std::optional<Exchange_Result> result;
+        session->Exchange("WHO=", [&result](const Exchange_Result& r) { result = r; });
+        Settle_Events();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Ok);
+        QCOMPARE(result->reply_line, QByteArray("OK"));
+    }
+
+    void streamingDeviceNeverHoldsTheSession() {
+        // A device that sends lines without end: each delivery is taken whole and the event loop
+        // comes back; an exchange started in the middle still ends on its answer.
+        auto dev = listenOnCom5([](const QByteArray&) { return QByteArray("OK\r\n"); });
+        const QByteArray flood = Frame_Command("EVENT FLOW,1,0").repeated(300);
+        for (int round = 1; round <= 30; ++round) {
+            dev->deliver(flood);
+            dev->deliver(flood);
+            QCoreApplication::processEvents();
+            QVERIFY(dev->pending.isEmpty());
+            QCOMPARE(host->events.size(), round * 600);
+        }
+        std::optional<Outcome> outcome;
+        session->Exchange("SEND=1,", [&outcome](const Exchange_Result& r) { outcome = r.outcome; });
+        dev->deliver(flood);
+        Settle_Events();
+        QCOMPARE(outcome, std::optional<Outcome>(Outcome::Ok));
+        QCOMPARE(fields(), QString("FLOW|1|0"));
+    }
 };
 
-QTEST_MAIN(Tst_Port_And_Listener)
+QTEST_GUILESS_MAIN(Tst_Port_And_Listener)
 #include "tst_port_and_listener.moc"

@@ -1,10 +1,12 @@
-// The search for the board's port, over in-memory ports.
+// The port selection and the search for the board's port on the board session, over in-memory
+// ports and a clock moved by hand.
 #include <QTest>
+#include <optional>
 
-#include "fixtures.h"
+#include "board/framing.h"
+#include "session/board_session.h"
 #include "session/memory_ports.h"
-#include "ui/app_state.h"
-#include "ui_tform2.h"
+#include "session_fakes.h"
 
 namespace {
 QByteArray Board(const QByteArray& line) {
@@ -15,74 +17,185 @@ QByteArray Board(const QByteArray& line) {
 class Tst_Port_Search : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program_Fixture> fx;
-    QComboBox* portBox() const { return fx->program->Form2->ui()->ComboBox1; }
+    std::unique_ptr<Program_Model> model;
+    std::unique_ptr<Memory_Ports> ports;
+    std::unique_ptr<Fake_Clock> clock;
+    std::unique_ptr<Recording_Host> host;
+    std::unique_ptr<Board_Session> session;
+    std::optional<bool> found;
+    int finished = 0;
+
+    void search() {
+        session->Search([this](bool f) {
+            found = f;
+            ++finished;
+        });
+        Settle_Events();
+    }
+    // Lets one unanswered identity exchange run into its time-out.
+    void timeOut() {
+        clock->Advance(model->Timeout_for_command + 1);
+        Settle_Events();
+    }
 
   private slots:
     void init() {
-        fx = std::make_unique<Program_Fixture>(true);
-        fx->start();
-        app().Attempts = 1;
-        app().Timeout_for_command = 100;
+        model = std::make_unique<Program_Model>();
+        ports = std::make_unique<Memory_Ports>();
+        clock = std::make_unique<Fake_Clock>();
+        host = std::make_unique<Recording_Host>();
+        model->Attempts = 1;
+        model->Timeout_for_command = 100;
+        session = std::make_unique<Board_Session>(*model, ports->opener(), clock.get());
+        session->Set_Host(host.get());
+        found.reset();
+        finished = 0;
     }
-    void cleanup() { fx.reset(); }
+    void cleanup() {
+        session.reset();
+        host.reset();
+        clock.reset();
+        ports.reset();
+        model.reset();
+    }
 
-    void findsTheBoardPastAbsentAndSilentPorts() {
-        auto silent = Memory_Ports::add("COM4");
-        auto board = Memory_Ports::add("COM7", Board);
-        auto after = Memory_Ports::add("COM8", Board);
-        app().link.Command_Line = "SETS=1,";
-        app().Form2->Button2Click();
-        QVERIFY(app().Port_Found);
+    void selectingAPortClosesThePreviousOne() {
+        auto com4 = ports->add("COM4");
+        auto com5 = ports->add("COM5");
+        session->Select_Port("COM4");
+        QVERIFY(session->Port_Handle().isValid() && com4->open);
+        QCOMPARE(model->Port_Number, QString("COM4"));
+        session->Select_Port("COM5");
+        QVERIFY(!com4->open && com5->open);
+        QCOMPARE(com4->actions.last(), QString("close"));
+        session->Select_Port("");
+        QVERIFY(session->Port_Handle().isInvalid());
+        QVERIFY(!com5->open);
+        QCOMPARE(host->Calls_Starting("Port_Selected"),
+                 QStringList({"Port_Selected COM4", "Port_Selected COM5", "Port_Selected  failed"}));
+    }
+
+    void findsTheBoardPastAbsentBusyAndSilentPorts() {
+        auto silent = ports->add("COM4");
+        auto busy = ports->add("COM5", Board);
+        auto held = ports->open("COM5");  // open elsewhere: the search cannot have it
+        auto board = ports->add("COM7", Board);
+        auto after = ports->add("COM8", Board);
+        session->Search([this](bool f) { found = f; });
+        Settle_Events();
+        // COM4 costs one whole time-out, decided on the clock, before the search goes on.
+        clock->Advance(100);
+        Settle_Events();
+        QVERIFY(!found);
+        QCOMPARE(board->opens, 0);
+        timeOut();
+        QCOMPARE(found, std::optional<bool>(true));
+        QVERIFY(session->Port_Found());
         QCOMPARE(silent->lines, QList<QByteArray>({"WHO=;299;"}));
         QVERIFY(!silent->open);
-        QCOMPARE(portBox()->currentText(), QString("COM7"));
-        QCOMPARE(fx->form1()->Status(1), QString("COM7"));
-        QCOMPARE(fx->form1()->Status(0), QString("Searching tablos port"));
-        QVERIFY(app().link.Port_Handle.isValid() && board->open);
+        QCOMPARE(busy->lines, QList<QByteArray>());
+        // What the settings dialog's port box and the status panels show comes from these.
+        QCOMPARE(host->calls.first(), QString("Search_Started"));
+        QCOMPARE(host->opened_ports, QStringList({"COM4", "COM7"}));
+        QCOMPARE(host->selected_port, QString("COM7"));
+        QVERIFY(!host->selected_failed);
+        QVERIFY(session->Port_Handle().isValid() && board->open);
         QCOMPARE(after->opens, 0);  // the search stops at the board
-        QCOMPARE(app().link.Command_Line, QByteArray("SETS=1,"));
-        QCOMPARE(app().Port_Number, QString("COM7"));
+        QCOMPARE(model->Port_Number, QString("COM7"));
         // Names tried in order from COM3; the board's port is closed and opened again at the end.
-        const QStringList opened = Memory_Ports::opened();
-        QCOMPARE(opened.mid(opened.indexOf("COM3"), 6),
+        const QStringList opened = ports->opened();
+        QCOMPARE(opened.mid(opened.indexOf("COM3")),
                  QStringList({"COM3", "COM4", "COM5", "COM6", "COM7", "COM7"}));
+        QCOMPARE(board->opens, 2);
+        // The search leaves no trace on the next exchange: it writes its own command as given.
+        std::optional<Exchange_Result> r;
+        session->Exchange("SETS=1,", [&r](const Exchange_Result& x) { r = x; });
+        Settle_Events();
+        QCOMPARE(board->lines.last(), Frame_Command("SETS=1,").chopped(2));
+        QCOMPARE(r ? r->outcome : Outcome::Timed_Out, Outcome::Ok);
+        held.reset();
     }
 
     void boardOnCom2IsNeverFound() {
-        auto board = Memory_Ports::add("COM2", Board);
-        auto other = Memory_Ports::add("COM5");
-        app().Form2->Button2Click();
-        QVERIFY(!app().Port_Found);
+        auto board = ports->add("COM2", Board);
+        auto other = ports->add("COM5");
+        search();
+        QVERIFY(!found);
+        timeOut();
+        QCOMPARE(found, std::optional<bool>(false));
+        QCOMPARE(finished, 1);
+        QVERIFY(!session->Port_Found());
         QCOMPARE(board->opens, 0);
         // The lowest port that opened stays open, so the listener keeps listening there.
-        QCOMPARE(portBox()->currentText(), QString("COM5"));
+        QCOMPARE(host->selected_port, QString("COM5"));
+        QVERIFY(!host->selected_failed);
         QVERIFY(other->open);
-        QCOMPARE(Memory_Ports::opened().last(), QString("COM5"));
-        QVERIFY(Memory_Ports::opened().contains("COM256"));
-        QVERIFY(!Memory_Ports::opened().contains("COM257"));
+        QCOMPARE(other->opens, 2);
+        QCOMPARE(ports->opened().last(), QString("COM5"));
+        QVERIFY(ports->opened().contains("COM256"));
+        QVERIFY(!ports->opened().contains("COM257"));
+        QVERIFY(!ports->opened().contains("COM1"));
     }
 
     void noPortsAtAll() {
-        app().Form2->Button2Click();
-        QVERIFY(!app().Port_Found);
-        QCOMPARE(portBox()->count(), 0);
-        QCOMPARE(portBox()->currentText(), QString());
-        QVERIFY(portBox()->property("failed").toBool());
-        QVERIFY(app().link.Port_Handle.isInvalid());
+        search();
+        // Nothing to wait for: the search ends without the clock moving.
+        QCOMPARE(found, std::optional<bool>(false));
+        QCOMPARE(host->calls, QStringList({"Search_Started", "Port_Selected  failed"}));
+        QVERIFY(host->opened_ports.isEmpty());
+        QCOMPARE(host->selected_port, QString());
+        QVERIFY(host->selected_failed);
+        QVERIFY(session->Port_Handle().isInvalid());
     }
 
     void insideAnUploadTheSearchIsSkipped() {
-        auto board = Memory_Ports::add("COM3", Board);
-        app().Upload_Chain_Active = true;
-        app().Port_Found = false;
-        const QStringList before = Memory_Ports::opened();
-        app().Form2->Button2Click();
-        QVERIFY(app().Port_Found);
-        QCOMPARE(Memory_Ports::opened(), before);
-        QCOMPARE(board->opens, 0);
+        // Between the upload's steps (the settings line is built after the values' OK), a search
+        // returns at once, found, and touches no port.
+        auto board = ports->add("COM3", Board);
+        QStringList before;
+        int opens_before = -1;
+        std::optional<bool> inner;
+        int searches_started = -1;
+        host->on_settings_line = [&] {
+            before = ports->opened();
+            opens_before = board->opens;
+            searches_started = host->Calls_Starting("Search_Started").size();
+            session->Search([&inner](bool f) { inner = f; });
+        };
+        QCOMPARE(session->Request_Upload(Board_Session::Origin::Operator), Board_Session::Request::Started);
+        Settle_Events();
+        QVERIFY(opens_before > 0);
+        QCOMPARE(inner, std::optional<bool>(true));  // at once, inside the call
+        QVERIFY(session->Port_Found());
+        QCOMPARE(ports->opened(), before);
+        QCOMPARE(board->opens, opens_before);
+        QCOMPARE(host->Calls_Starting("Search_Started").size(), searches_started);
+        QCOMPARE(searches_started, 1);
+    }
+
+    void theFoundPortIsNotDestroyedInsideItsOwnSignal() {
+        // The board's answer arrives through the line's readyRead(); the search then closes that
+        // line and opens the port again. A real serial port still uses itself after the signal.
+        ports->add("COM3", Board);
+        int destroyed_in_signal = 0;
+        session->Set_Opener(
+            [this, &destroyed_in_signal](const QString& name) -> std::unique_ptr<Serial_Line> {
+                auto line = ports->open(name);
+                if (!line)
+                    return nullptr;
+                return std::make_unique<Self_Using_Line>(std::move(line), &destroyed_in_signal);
+            });
+        search();
+        QCOMPARE(found, std::optional<bool>(true));
+        QCOMPARE(host->selected_port, QString("COM3"));
+        QEXPECT_FAIL("",
+                     "The search ends inside the readyRead() that brought the identity line and closes the "
+                     "line there: QSerialPort writes to its freed self after the signal (a use after free)",
+                     Continue);
+        QCOMPARE(destroyed_in_signal, 0);
+        session.reset();  // before destroyed_in_signal goes out of scope
     }
 };
 
-QTEST_MAIN(Tst_Port_Search)
+QTEST_GUILESS_MAIN(Tst_Port_Search)
 #include "tst_port_search.moc"

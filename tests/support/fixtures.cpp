@@ -10,9 +10,11 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "board/framing.h"
+#include "session/board_session.h"
 #include "session/memory_ports.h"
-#include "ui/app_state.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 
 void Spin_Events(int ms) {
     QDeadlineTimer deadline(ms);
@@ -26,29 +28,64 @@ Program_Fixture::Program_Fixture(bool memory_ports) {
     QFile data(path(QStringLiteral("Tablo_data.tbl")));
     if (data.open(QIODevice::WriteOnly))
         data.write(QByteArray("0.000\r\n").repeated(10));
-    if (memory_ports) {
-        Memory_Ports::clear();
-        Memory_Ports::install();
-    } else {
-        Memory_Ports::uninstall();
-    }
-    notices() = Notices();
-    program = std::make_unique<Program>();
-    Reset_App_State();
-    App& a = app();
+    program = std::make_unique<Program>(memory_ports ? ports.opener() : Port_Opener());
+    Program_Context& a = program->context;
     a.Starting = true;
     a.Program_Dir = dir();
 }
 
 Program_Fixture::~Program_Fixture() {
     program.reset();
-    Memory_Ports::uninstall();
+}
+
+void Program_Fixture::wait_idle(int ms) {
+    Board_Session* s = program->session.get();
+    QDeadlineTimer deadline(ms);
+    // Whatever was asked for in this turn of the loop starts first.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while ((s->Busy() || s->Upload_Waiting()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void Program_Fixture::start() {
     QDeadlineTimer deadline(5000);
     while (form1()->Startup_Runs == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QByteArray Memory_Board::answer(const QByteArray& line) {
+    received << line;
+    const qsizetype end = line.indexOf(';');
+    const QByteArray body = end < 0 ? line : line.left(end);
+    auto fields = [&body] {
+        QList<QByteArray> f = body.mid(5).split(',');
+        if (!f.isEmpty() && f.last().isEmpty())
+            f.removeLast();
+        return f;
+    };
+    if (body == "WHO=")
+        return "Razaz Arira memory board\r\n";
+    if (body.startsWith("SEND=")) {
+        values = fields();
+        return "OK\r\n";
+    }
+    if (body.startsWith("SETS=")) {
+        settings = fields();
+        return "OK\r\n";
+    }
+    if (body == "READ=") {
+        QByteArray reply = "READ=";
+        for (const QByteArray& f : values + QList<QByteArray>{"0", "0", "0"} + settings)
+            reply += f + ',';
+        return Frame_Command(reply);
+    }
+    return "ERROR\r\n";
+}
+
+std::shared_ptr<Memory_Board> Add_Memory_Board(Memory_Ports& ports, const QString& name) {
+    auto board = std::make_shared<Memory_Board>();
+    ports.add(name, [board](const QByteArray& line) { return board->answer(line); });
+    return board;
 }
 
 Modal_Closer::Modal_Closer() {
@@ -167,7 +204,10 @@ void Start_For_Board_Tests(Program_Fixture& fx, Modal_Closer& closer) {
     fx.start();
     Spin_Events(50);
     closer.seen.clear();
-    notices() = Notices();
-    app().Attempts = 1;
-    app().Timeout_for_command = 300;
+    Notices& notices = fx.ctx().notices;
+    notices.beeps = 0;
+    notices.errors.clear();
+    notices.transport_boxes = 0;
+    fx.ctx().Attempts = 1;
+    fx.ctx().Timeout_for_command = 300;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/program.h"
+#include "session/memory_ports.h"
 
 // A program folder in a scratch directory, with the windows created as the program creates them.
 // The folder always holds a "ports" folder, so no port name can lead to a real device; with
@@ -22,13 +23,30 @@ class Program_Fixture {
 
     // Runs the event loop until the one-shot start-up step has run.
     void start();
+    // Runs the event loop until the session has no operation running or waiting (at most ms).
+    void wait_idle(int ms = 20000);
 
+    Memory_Ports ports;  // the in-memory ports, when the fixture uses them (outlives the program)
     std::unique_ptr<Program> program;
     TForm1* form1() const { return program->Form1.get(); }
+    Program_Context& ctx() const { return program->context; }
 
   private:
     QTemporaryDir dir_;
 };
+
+// A board in memory, as a port's script: it answers "WHO=" with its identity, takes "SEND=" and
+// "SETS=" with "OK" and keeps their fields, and answers "READ=" with what it holds.
+struct Memory_Board {
+    QList<QByteArray> values = QList<QByteArray>(10, "00000");
+    QList<QByteArray> settings = {"0", "0", "0", "0", "0", "0",  "0", "0", "0", "0",
+                                  "0", "0", "0", "1", "1", "10", "0", "1", "1"};
+    QList<QByteArray> received;  // the request lines, framed, without CR LF
+    QByteArray answer(const QByteArray& line);
+};
+
+// Adds a memory board on the named port; the board lives as long as the registry's device.
+std::shared_ptr<Memory_Board> Add_Memory_Board(Memory_Ports& ports, const QString& name);
 
 // Closes every modal window that opens while it lives (message boxes, error dialogs) and
 // records their texts, the way an operator would press OK.

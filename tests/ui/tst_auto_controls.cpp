@@ -6,9 +6,9 @@
 #include "files/text_editor.h"
 #include "fixtures.h"
 #include "model/clock.h"
-#include "ui/app_state.h"
 #include "ui/auto_controls.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui_tform13.h"
 
 namespace {
@@ -123,8 +123,8 @@ class Tst_Auto_Controls : public QObject {
         d()->TntRadioGroup2->setItemIndex(0);  // by time: pickers show the stored 00:00:00
         d()->DateTimePicker1->setTime(QTime(1, 2, 3));
         d()->DateTimePicker2->setTime(QTime(4, 5, 6));
-        app().Morning_Time = "01:02:03";
-        app().Evening_Time = "04:05:06";
+        fx->ctx().Morning_Time = "01:02:03";
+        fx->ctx().Evening_Time = "04:05:06";
 
         Modal_Closer closer;
         d()->TntRadioGroup2->setItemIndex(1);
@@ -132,15 +132,15 @@ class Tst_Auto_Controls : public QObject {
         QCOMPARE(Shown(d()->DateTimePicker1), first);
         QCOMPARE(Shown(d()->DateTimePicker2), second);
         // What the lookup puts into the pickers is not an edit: the stored times stay.
-        QCOMPARE(app().Morning_Time, QString("01:02:03"));
-        QCOMPARE(app().Evening_Time, QString("04:05:06"));
+        QCOMPARE(fx->ctx().Morning_Time, QString("01:02:03"));
+        QCOMPARE(fx->ctx().Evening_Time, QString("04:05:06"));
         if (error.isEmpty()) {
-            QCOMPARE(notices().errors, QStringList());
+            QCOMPARE(fx->ctx().notices.errors, QStringList());
             QVERIFY(!d()->DateTimePicker1->isEnabled());
             QVERIFY(d()->SpinEdit8->isEnabled());
         } else {
-            QCOMPARE(notices().errors.size(), 1);
-            QVERIFY2(notices().errors[0].startsWith(error), qPrintable(notices().errors[0]));
+            QCOMPARE(fx->ctx().notices.errors.size(), 1);
+            QVERIFY2(fx->ctx().notices.errors[0].startsWith(error), qPrintable(fx->ctx().notices.errors[0]));
             // A failed lookup leaves the states of by time in place.
             QVERIFY(d()->DateTimePicker1->isEnabled());
             QVERIFY(!d()->SpinEdit8->isEnabled());
@@ -192,12 +192,12 @@ class Tst_Auto_Controls : public QObject {
         QTest::keyClicks(picker, "07");
         picker->setSelectedSection(QDateTimeEdit::MinuteSection);
         QTest::keyClicks(picker, "30");
-        QCOMPARE(app().Morning_Time, QString("07:30:00"));
-        QCOMPARE(app().Evening_Time, QString("00:00:00"));
+        QCOMPARE(fx->ctx().Morning_Time, QString("07:30:00"));
+        QCOMPARE(fx->ctx().Evening_Time, QString("00:00:00"));
 
         d()->TntRadioGroup2->setItemIndex(1);
         QCOMPARE(Shown(picker), QString("06:12:00"));
-        QCOMPARE(app().Morning_Time, QString("07:30:00"));
+        QCOMPARE(fx->ctx().Morning_Time, QString("07:30:00"));
         d()->TntRadioGroup2->setItemIndex(0);
         QCOMPARE(Shown(picker), QString("07:30:00"));
     }
@@ -227,10 +227,10 @@ class Tst_Auto_Controls : public QObject {
     void damagedTimeTextIsReportedAndChangesNothing() {
         d()->DateTimePicker1->setTime(QTime(1, 2, 3));
         dialog()->Apply_Brightness_States(true);
-        app().Morning_Time = "25:99:00";
+        fx->ctx().Morning_Time = "25:99:00";
         Modal_Closer closer;
         dialog()->TntRadioGroup2Click();
-        QCOMPARE(notices().errors, QStringList{"'25:99:00' is not a valid time"});
+        QCOMPARE(fx->ctx().notices.errors, QStringList{"'25:99:00' is not a valid time"});
         QCOMPARE(Shown(d()->DateTimePicker1), QString("01:02:03"));
         QVERIFY(!d()->DateTimePicker1->isEnabled());
     }

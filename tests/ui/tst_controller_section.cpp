@@ -5,9 +5,9 @@
 #include "files/ini_codec.h"
 #include "fixtures.h"
 #include "model/clock.h"
-#include "ui/app_state.h"
 #include "ui/auto_controls.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui_tform1.h"
 #include "ui_tform13.h"
@@ -53,7 +53,7 @@ class Tst_Controller_Section : public QObject {
 
     // Every setting of the section away from its initial value.
     void chooseEverything() {
-        App& a = app();
+        Program_Context& a = fx->ctx();
         a.Morning_Time = "06:30:00";
         a.Evening_Time = "21:15:00";
         a.OFF_Time = "07:00:00";
@@ -134,7 +134,7 @@ class Tst_Controller_Section : public QObject {
         main()->Save_Controller_Settings();
 
         // Everything changes in between.
-        App& a = app();
+        Program_Context& a = fx->ctx();
         a.Morning_Time = a.Evening_Time = a.OFF_Time = a.ON_Time = "12:00:00";
         for (QSpinBox* box : {d()->SpinEdit8, d()->SpinEdit9, d()->SpinEdit6, d()->SpinEdit7})
             box->setValue(1);
@@ -166,7 +166,7 @@ class Tst_Controller_Section : public QObject {
         QCOMPARE(m()->RadioGroup1->count(), 6);  // "Controlled by" chosen by nobody keeps automatic
         QVERIFY(!a.Settings_Loading);
         QVERIFY(!fx->program->Form13->isVisible());
-        QCOMPARE(notices().errors, QStringList());
+        QCOMPARE(fx->ctx().notices.errors, QStringList());
     }
 
     void loadOfAHandEditedFile_data() {
@@ -199,15 +199,16 @@ class Tst_Controller_Section : public QObject {
             {"Evening_Brightness", [this] { return d()->ComboBox4->currentIndex(); }}};
         main()->Load_Controller_Settings();
         QCOMPARE(control[key](), expected);
-        QVERIFY(!app().Settings_Loading);
+        QVERIFY(!fx->ctx().Settings_Loading);
     }
 
     void loadWithoutAFileGivesTheDefaults() {
-        app().Morning_Time = app().Evening_Time = "12:00:00";
+        fx->ctx().Morning_Time = fx->ctx().Evening_Time = "12:00:00";
         d()->SpinEdit8->setValue(9);
         d()->ComboBox2->setCurrentIndex(2);
         main()->Load_Controller_Settings();
-        QCOMPARE(QStringList({app().Morning_Time, app().Evening_Time, app().OFF_Time, app().ON_Time}),
+        QCOMPARE(QStringList(
+                     {fx->ctx().Morning_Time, fx->ctx().Evening_Time, fx->ctx().OFF_Time, fx->ctx().ON_Time}),
                  QStringList({"00:00:00", "00:01:00", "00:00:00", "00:01:00"}));
         QCOMPARE(d()->SpinEdit8->value(), 0);
         QCOMPARE(d()->ComboBox2->currentIndex(), 0);
@@ -216,12 +217,12 @@ class Tst_Controller_Section : public QObject {
     }
 
     void saveIsHeldBackOnlyWhileLoading() {
-        app().Settings_Loading = true;
+        fx->ctx().Settings_Loading = true;
         main()->Save_Controller_Settings();
         QVERIFY(!QFile::exists(iniPath()));
 
-        app().Settings_Loading = false;
-        QVERIFY(app().Starting);  // the fixture's program is still starting up
+        fx->ctx().Settings_Loading = false;
+        QVERIFY(fx->ctx().Starting);  // the fixture's program is still starting up
         main()->Save_Controller_Settings();
         QVERIFY(Ini_Document::parse(Read_All(iniPath())).text("Controller", "Morning_Time").has_value());
     }
@@ -236,7 +237,7 @@ class Tst_Controller_Section : public QObject {
         QCOMPARE(QProcess::execute("mount", {"-o", "remount,rw", dir}), 0);
         Write_All(dir + "/Vevuvored_edizu.ini", "[Settings]\r\nAttempts=3\r\n");
         QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", dir}), 0);
-        app().Program_Dir = dir + "/";
+        fx->ctx().Program_Dir = dir + "/";
 
         QString raised;
         try {

@@ -5,9 +5,10 @@
 #include <QTest>
 
 #include "fixtures.h"
-#include "ui/app_state.h"
+#include "session/board_session.h"
 #include "ui/error_dialogs.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui_tform2.h"
 
 namespace {
@@ -21,10 +22,10 @@ QStringList Row_Texts(TForm1* form) {
     return texts;
 }
 
-QStringList Board_Values() {
+QStringList Board_Values(Program_Context& a) {
     QStringList values;
     for (int row = 1; row <= 10; ++row)
-        values << app().Board_Value(row);
+        values << a.Board_Value(row);
     return values;
 }
 
@@ -44,13 +45,12 @@ class Tst_Data_File : public QObject {
   private slots:
     void init() {
         fx = std::make_unique<Program_Fixture>(true);
+        Add_Memory_Board(fx->ports, "COM3");
         uploads = 0;
-        app().Upload_Values = [this] { ++uploads; };
+        connect(fx->program->session.get(), &Board_Session::operationEnded, this,
+                [this](Operation op, Outcome) { uploads += op == Operation::Upload; });
     }
-    void cleanup() {
-        app().Upload_Values = nullptr;
-        fx.reset();
-    }
+    void cleanup() { fx.reset(); }
 
     void loadsTenFittedRows_data() {
         QTest::addColumn<QByteArray>("content");
@@ -72,9 +72,9 @@ class Tst_Data_File : public QObject {
         fx->start();
         Write_All(data(), content);
         fx->form1()->Load1Click();
-        QCOMPARE(Board_Values(), rows);
+        QCOMPARE(Board_Values(fx->ctx()), rows);
         QCOMPARE(Row_Texts(fx->form1()), rows);
-        QCOMPARE(app().Data_Text, rows.join(QString()));
+        QCOMPARE(fx->ctx().Data_Text, rows.join(QString()));
         QCOMPARE(fx->form1()->Status(0), "Loaded");
         // The rows that changed were saved: the file now holds exactly the ten rows.
         QCOMPARE(Read_All(data()), File_Of(rows));
@@ -94,38 +94,48 @@ class Tst_Data_File : public QObject {
         Write_All(data(), File_Of(values));
         fx->form1()->Load1Click();
         QCOMPARE(Row_Texts(fx->form1()), values);
-        QCOMPARE(Board_Values(), values);
+        QCOMPARE(Board_Values(fx->ctx()), values);
     }
 
     // With "Send_If_Changed" on, a load uploads when the content differs from the load before;
-    // the first load after start-up always does; the start-up load itself never does; and no
-    // upload goes while an upload error dialog is open, although its content is taken as seen.
+    // the first load after start-up always does; the start-up load itself never does; and an
+    // upload asked for while an upload error dialog is open waits until the dialog has closed.
     void uploadsOnlyWhenTheContentChanged() {
         Write_All(fx->path("Vevuvored_edizu.ini"), "[Settings]\r\nSend_If_Changed=1\r\n");
         fx->start();
-        QVERIFY(app().Send_If_Changed);
+        QVERIFY(fx->ctx().Send_If_Changed);
         QCOMPARE(uploads, 0);  // the load inside the settings load
         TForm1* form = fx->form1();
-        form->Load1Click();
+        auto load = [&] {
+            form->Load1Click();
+            fx->wait_idle();
+        };
+        load();
         QCOMPARE(uploads, 1);  // same content as at start-up, but the first load after it
-        form->Load1Click();
+        QCOMPARE(form->Status(0), QString("Sent OK"));
+        load();
         QCOMPARE(uploads, 1);
         Write_All(data(), "2.22\r\n");
-        form->Load1Click();
+        load();
         QCOMPARE(uploads, 2);
 
-        fx->program->Form9->show();
+        fx->program->Form9->Show_Modal_Unless_Visible();
         Write_All(data(), "3.33\r\n");
-        form->Load1Click();
-        QCOMPARE(uploads, 2);
-        fx->program->Form9->hide();
-        form->Load1Click();
-        QCOMPARE(uploads, 2);  // 3.33 was taken as seen while the dialog stood
+        load();
+        QCOMPARE(uploads, 2);  // waits for the dialog
+        QVERIFY(fx->program->session->Upload_Waiting());
+        load();
+        QCOMPARE(uploads, 2);  // the same content asks for nothing more
+        fx->program->Form9->Button1Click();
+        fx->wait_idle();
+        QCOMPARE(uploads, 3);  // 3.33 went once the dialog closed
+        QCOMPARE(fx->form1()->Edit(1)->text(), QString("3.33"));
+        QCOMPARE(form->Status(0), QString("Sent OK"));
 
-        app().Send_If_Changed = false;
+        fx->ctx().Send_If_Changed = false;
         Write_All(data(), "4.44\r\n");
-        form->Load1Click();
-        QCOMPARE(uploads, 2);
+        load();
+        QCOMPARE(uploads, 3);
     }
 
     void missingFileAsksTheSettingsDialog() {
@@ -172,7 +182,7 @@ class Tst_Data_File : public QObject {
 
         const QString folder = fx->path("with space; $(touch x)");
         QDir().mkpath(folder);
-        app().Program_Dir = folder + '/';
+        fx->ctx().Program_Dir = folder + '/';
         Write_All(folder + '/' + kData, "1\r\n");
         fx->form1()->Show1Click();
         QTRY_VERIFY_WITH_TIMEOUT(Read_All(record).endsWith('\n'), 5000);
@@ -188,7 +198,7 @@ class Tst_Data_File : public QObject {
         Scratch_Mount mount(folder);
         if (!mount.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
-        app().Program_Dir = folder + '/';
+        fx->ctx().Program_Dir = folder + '/';
         const QByteArray old = File_Of(QStringList(10, "1.11"));
         Write_All(folder + '/' + kData, old);
         fx->start();
@@ -198,9 +208,9 @@ class Tst_Data_File : public QObject {
         QLineEdit* edit = fx->form1()->Edit(2);
         edit->setText("2.5");
         QCOMPARE(edit->text(), "2.50");
-        QCOMPARE(app().Board_Value(2), "2.50");
-        QCOMPARE(notices().errors, QStringList{"Unable to write to " + folder + '/' + kData});
-        QVERIFY(!app().Fit_Guard);
+        QCOMPARE(fx->ctx().Board_Value(2), "2.50");
+        QCOMPARE(fx->ctx().notices.errors, QStringList{"Unable to write to " + folder + '/' + kData});
+        QVERIFY(!fx->ctx().Fit_Guard);
         edit->setText("3");
         QCOMPARE(edit->text(), "300");
         QCOMPARE(Read_All(folder + '/' + kData), old);

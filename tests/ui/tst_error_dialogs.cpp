@@ -5,7 +5,7 @@
 
 #include "fixtures.h"
 #include "ui/about.h"
-#include "ui/app_state.h"
+#include "ui/program_context.h"
 #include "ui_taboutbox.h"
 #include "ui_tform10.h"
 #include "ui_tform8.h"
@@ -45,9 +45,9 @@ class Tst_Error_Dialogs : public QObject {
     void textsAndLook() {
         QFETCH(int, which);
         QFETCH(QStringList, texts);
-        Error_Dialog* d = which == 8   ? static_cast<Error_Dialog*>(app().Form8)
-                          : which == 9 ? static_cast<Error_Dialog*>(app().Form9)
-                                       : static_cast<Error_Dialog*>(app().Form10);
+        Error_Dialog* d = which == 8   ? static_cast<Error_Dialog*>(fx->ctx().Form8)
+                          : which == 9 ? static_cast<Error_Dialog*>(fx->ctx().Form9)
+                                       : static_cast<Error_Dialog*>(fx->ctx().Form10);
         QCOMPARE(d->windowTitle(), QString("Error"));
         QCOMPARE(d->size(), QSize(392, 116));
         QCOMPARE(Texts(d), texts);
@@ -55,18 +55,22 @@ class Tst_Error_Dialogs : public QObject {
         QVERIFY(d->findChild<QLabel*>("TntLabel1")->font().bold());
     }
 
+    // Shown modally without a loop of its own: the call returns at once and the dialog stays until Ok;
+    // asking again while it shows neither stacks a second one nor ends it.
     void shownModallyUntilOkAndNeverStacked() {
-        TForm8* d = app().Form8;
-        bool was_modal = false;
-        QTimer::singleShot(50, [&] {
-            was_modal = QApplication::activeModalWidget() == d;
-            // Asking again while it shows returns at once instead of stacking a second wait.
-            d->Show_Modal_Unless_Visible();
-            QTest::mouseClick(d->ui()->Button1, Qt::LeftButton);
-        });
+        TForm8* d = fx->ctx().Form8;
+        int finished = 0;
+        connect(d, &QDialog::finished, this, [&finished] { ++finished; });
         d->Show_Modal_Unless_Visible();
-        QVERIFY(was_modal);
+        QVERIFY(d->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), d);
+        d->Show_Modal_Unless_Visible();
+        QVERIFY(d->isVisible());
+        QCOMPARE(finished, 0);
+        QTest::mouseClick(d->ui()->Button1, Qt::LeftButton);
         QVERIFY(!d->isVisible());
+        QCOMPARE(finished, 1);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void aboutIsMadeForEachShowing() {

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "fixtures.h"
-#include "ui/app_state.h"
+#include "ui/program_context.h"
 #include "ui_tform1.h"
 #include "ui_tform2.h"
 
@@ -77,7 +77,7 @@ class Tst_Layout : public QObject {
         QCOMPARE(form()->frameGeometry().height(), full - 120);
         QVERIFY(edit8->isHidden());
         QCOMPARE(edit8->text(), "4.56");
-        QCOMPARE(app().Board_Value(8), "4.56");
+        QCOMPARE(fx->ctx().Board_Value(8), "4.56");
         QVERIFY(!form()->Row_Check(7)->isChecked());
         QVERIFY(form()->Row_Check(8)->isChecked());
 
@@ -128,7 +128,7 @@ class Tst_Layout : public QObject {
 
     void closingStopsTheLayout() {
         form()->close();
-        QVERIFY(app().Closing);
+        QVERIFY(fx->ctx().Closing);
         const QRect rows = m()->Panel4->geometry();
         setProducts(2);
         QCOMPARE(m()->Panel4->geometry(), rows);

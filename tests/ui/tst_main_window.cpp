@@ -4,8 +4,9 @@
 #include <QTest>
 
 #include "fixtures.h"
+#include "session/board_session.h"
 #include "session/memory_ports.h"
-#include "ui/app_state.h"
+#include "ui/program_context.h"
 #include "ui_tform1.h"
 #include "ui_tform2.h"
 
@@ -41,7 +42,7 @@ class Tst_Main_Window : public QObject {
     }
 
     void windowsExistHiddenAndTimersRun() {
-        QVERIFY(app().Starting);
+        QVERIFY(fx->ctx().Starting);
         QVERIFY(!fx->program->Form2->isVisible());
         QVERIFY(!fx->program->Form13->isVisible());
         QVERIFY(fx->form1()->Timer3.isActive());
@@ -52,21 +53,21 @@ class Tst_Main_Window : public QObject {
     }
 
     void startupRunsOnceAndOpensTheSavedPort() {
-        auto dev = Memory_Ports::add("COM1");
+        auto dev = fx->ports.add("COM1");
         fx->start();
         Spin_Events(300);
         QCOMPARE(fx->form1()->Startup_Runs, 1);
         QVERIFY(!fx->form1()->Timer3.isActive());
-        QVERIFY(!app().Starting);
+        QVERIFY(!fx->ctx().Starting);
         QCOMPARE(dev->opens, 1);
-        QVERIFY(app().link.Port_Handle.isValid());
+        QVERIFY(fx->program->session->Port_Handle().isValid());
         for (int row = 1; row <= 10; ++row)
-            QCOMPARE(app().Board_Value(row), fx->form1()->Edit(row)->text());
+            QCOMPARE(fx->ctx().Board_Value(row), fx->form1()->Edit(row)->text());
     }
 
     void missingSavedPortColoursTheBoxRed() {
         fx->start();
-        QVERIFY(app().link.Port_Handle.isInvalid());
+        QVERIFY(fx->program->session->Port_Handle().isInvalid());
         QVERIFY(fx->program->Form2->ui()->ComboBox1->property("failed").toBool());
     }
 
@@ -88,7 +89,7 @@ class Tst_Main_Window : public QObject {
         QVERIFY(!QFile::exists(fx->path("Vevuvored_edizu.ini")));  // nothing written by the start-up
         fx->form1()->show();
         fx->form1()->close();
-        QVERIFY(app().Closing);
+        QVERIFY(fx->ctx().Closing);
         QFile ini(fx->path("Vevuvored_edizu.ini"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray text = ini.readAll();

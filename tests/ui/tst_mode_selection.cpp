@@ -5,10 +5,11 @@
 
 #include "fixtures.h"
 #include "model/clock.h"
-#include "ui/app_state.h"
+#include "session/board_session.h"
 #include "ui/auto_controls.h"
 #include "ui/mode_selection.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui_tform1.h"
 #include "ui_tform13.h"
 #include "ui_tform2.h"
@@ -33,7 +34,7 @@ class Tst_Mode_Selection : public QObject {
 
     // Puts selections in place without any handler's work, as a loaded state would be.
     void setQuietly(int brightness, int shedule_brightness, int backlight, int shedule_backlight) {
-        App& a = app();
+        Program_Context& a = fx->ctx();
         a.Settings_Loading = true;
         m()->RadioGroup1->setItemIndex(brightness);
         m()->RadioGroup2->setItemIndex(backlight);
@@ -87,7 +88,7 @@ class Tst_Mode_Selection : public QObject {
         setQuietly(brightness, shedule_brightness, backlight, shedule_backlight);
         dialog()->hide();
 
-        const Mode_Codes codes = Build_Mode_Codes();
+        const Mode_Codes codes = Build_Mode_Codes(fx->ctx());
         QCOMPARE(codes.brightness, brightness_code);
         QCOMPARE(codes.backlight, backlight_code);
         // Nothing chosen becomes the first item, "მინ" and "გამორთული", without the handlers' work.
@@ -96,7 +97,7 @@ class Tst_Mode_Selection : public QObject {
         QCOMPARE(d()->TntRadioGroup2->itemIndex(), shedule_brightness);
         QCOMPARE(d()->TntRadioGroup1->itemIndex(), shedule_backlight);
         QVERIFY(!dialog()->isVisible());
-        QVERIFY(!app().Settings_Sending);
+        QVERIFY(!fx->ctx().Settings_Sending);
     }
 
     void selectorsOpenAndCloseTheDialog() {
@@ -130,16 +131,17 @@ class Tst_Mode_Selection : public QObject {
         QVERIFY(!dialog()->isVisible());
         QCOMPARE(d()->TntRadioGroup1->itemIndex(), -1);
         QVERIFY(!d()->GroupBox5->isEnabled());
-        QCOMPARE(notices().errors, QStringList());
+        QCOMPARE(fx->ctx().notices.errors, QStringList());
     }
 
     void selectorsStayQuietWhileLoadingOrSending() {
-        for (bool App::*flag : {&App::Settings_Loading, &App::Settings_Sending}) {
+        for (bool Program_Model::*flag :
+             {&Program_Model::Settings_Loading, &Program_Model::Settings_Sending}) {
             setQuietly(2, -1, 0, -1);
-            app().*flag = true;
+            fx->ctx().*flag = true;
             m()->RadioGroup1->setItemIndex(5);
             m()->RadioGroup2->setItemIndex(2);
-            app().*flag = false;
+            fx->ctx().*flag = false;
             QCOMPARE(d()->TntRadioGroup2->itemIndex(), -1);
             QCOMPARE(d()->TntRadioGroup1->itemIndex(), -1);
             QVERIFY(!dialog()->isVisible());
@@ -192,9 +194,9 @@ class Tst_Mode_Selection : public QObject {
         QCOMPARE(d()->GroupBox5->isEnabled(), shedule_backlight != -1);
         QCOMPARE(d()->TntGroupBox1->isEnabled(), shedule_brightness != -1);
         QCOMPARE(dialog()->isVisible(), dialog_shown);
-        QCOMPARE(notices().errors.size(), lookups);
+        QCOMPARE(fx->ctx().notices.errors.size(), lookups);
 
-        const Mode_Codes codes = Build_Mode_Codes();
+        const Mode_Codes codes = Build_Mode_Codes(fx->ctx());
         QCOMPARE(codes.backlight, backlight_code);
         QCOMPARE(codes.brightness, brightness_code);
     }
@@ -248,21 +250,27 @@ class Tst_Mode_Selection : public QObject {
         QCOMPARE(d()->DateTimePicker1->isEnabled(), !full);
         QCOMPARE(d()->SpinEdit8->isEnabled(), full);
         QVERIFY(d()->DateTimePicker3->isEnabled());
-        QVERIFY(!app().Settings_Loading);
+        QVERIFY(!fx->ctx().Settings_Loading);
         QVERIFY(!dialog()->isVisible());  // the selectors' handlers stayed quiet
     }
 
     void timerUsedAndControlledByRunTheRule() {
-        app().Settings_Loading = true;
+        fx->ctx().Settings_Loading = true;
         s()->RadioGroup2->setItemIndex(0);
-        app().Settings_Loading = false;
+        fx->ctx().Settings_Loading = false;
         s()->RadioGroup4->setItemIndex(0);  // "Timer used" NO with "PC"
         QCOMPARE(m()->RadioGroup1->count(), 5);
 
-        app().Reading_In_Progress = true;
-        s()->RadioGroup2->setItemIndex(1);  // "MODEM" while a read-back runs: held back
+        // "MODEM" while a read-back runs (the board is slow to answer): held back
+        fx->ports.add("COM3", [](const QByteArray& line) {
+            return line.startsWith("WHO=") ? QByteArray("Razaz Arira\r\n") : QByteArray();
+        });
+        fx->program->session->Request_Read_Back();
+        QTRY_VERIFY(fx->program->session->Exchanging() && fx->program->session->Port_Found());
+        QVERIFY(fx->program->session->Reading_In_Progress());
+        s()->RadioGroup2->setItemIndex(1);
         QCOMPARE(m()->RadioGroup1->count(), 5);
-        app().Reading_In_Progress = false;
+        fx->wait_idle();
         s()->RadioGroup2->setItemIndex(0);
         s()->RadioGroup2->setItemIndex(1);
         QCOMPARE(m()->RadioGroup1->count(), 6);

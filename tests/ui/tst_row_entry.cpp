@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "fixtures.h"
-#include "ui/app_state.h"
+#include "ui/program_context.h"
 #include "ui_tform1.h"
 
 namespace {
@@ -15,10 +15,10 @@ const QString kPaste = QStringLiteral("\x16");  // what the paste shortcut deliv
 const QString kBackspace = QStringLiteral("\b");
 
 // Puts a text into a row without fitting it, as it stands before the keystroke.
-void Put_Unfitted(QLineEdit* edit, const QString& text) {
-    app().Fit_Guard = true;
+void Put_Unfitted(Program_Context& a, QLineEdit* edit, const QString& text) {
+    a.Fit_Guard = true;
     edit->setText(text);
-    app().Fit_Guard = false;
+    a.Fit_Guard = false;
 }
 
 void Press(QLineEdit* edit, const QString& key) {
@@ -145,8 +145,8 @@ class Tst_Row_Entry : public QObject {
 
         const int row = 4;
         QLineEdit* edit = fx->form1()->Edit(row);
-        Put_Unfitted(edit, before);
-        app().Board_Value(row) = previous;
+        Put_Unfitted(fx->ctx(), edit, before);
+        fx->ctx().Board_Value(row) = previous;
         if (length > 0)
             edit->setSelection(start, length);
         else
@@ -155,24 +155,24 @@ class Tst_Row_Entry : public QObject {
             QApplication::clipboard()->setText(clipboard);
 
         Press(edit, key);
-        QCOMPARE(app().Last_Key, key);
+        QCOMPARE(fx->ctx().Last_Key, key);
         QCOMPARE(edit->text(), fitted);
         QCOMPARE(edit->cursorPosition(), caret);
-        QCOMPARE(app().Board_Value(row), fitted);
+        QCOMPARE(fx->ctx().Board_Value(row), fitted);
         QCOMPARE(Data_File_Line(*fx, row), fitted.toLatin1());
-        QVERIFY(!app().Fit_Guard);
+        QVERIFY(!fx->ctx().Fit_Guard);
     }
 
     // Keys that deliver no character leave the last key as it was.
     void keysWithoutCharacterKeepTheLastKey() {
         QLineEdit* edit = fx->form1()->Edit(1);
-        Put_Unfitted(edit, "1.50");
+        Put_Unfitted(fx->ctx(), edit, "1.50");
         edit->setCursorPosition(1);
         QTest::keyClick(edit, '.');
-        QCOMPARE(app().Last_Key, ".");
+        QCOMPARE(fx->ctx().Last_Key, ".");
         QTest::keyClick(edit, Qt::Key_Left);
         QTest::keyClick(edit, Qt::Key_Delete);
-        QCOMPARE(app().Last_Key, ".");
+        QCOMPARE(fx->ctx().Last_Key, ".");
     }
 
     // Text put into a row by the program is fitted too, disabled row or not, to the digit count.
@@ -201,12 +201,12 @@ class Tst_Row_Entry : public QObject {
         QFETCH(QString, fitted);
         const int row = 9;  // disabled by default
         QVERIFY(!fx->form1()->Edit(row)->isEnabled());
-        app().Digit_Count = digits;
-        app().Last_Key.clear();
-        app().Board_Value(row) = previous;
+        fx->ctx().Digit_Count = digits;
+        fx->ctx().Last_Key.clear();
+        fx->ctx().Board_Value(row) = previous;
         fx->form1()->Edit(row)->setText(text);
         QCOMPARE(fx->form1()->Edit(row)->text(), fitted);
-        QCOMPARE(app().Board_Value(row), fitted);
+        QCOMPARE(fx->ctx().Board_Value(row), fitted);
     }
 
     // A click into a value that begins with a zero puts the caret before it; other values keep the
@@ -217,13 +217,13 @@ class Tst_Row_Entry : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(fx->form1()));
         const QPoint right_end(edit->width() - 4, edit->height() / 2);
 
-        Put_Unfitted(edit, "0.50");
+        Put_Unfitted(fx->ctx(), edit, "0.50");
         edit->selectAll();
         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, right_end);
         QCOMPARE(edit->cursorPosition(), 0);
         QVERIFY(!edit->hasSelectedText());
 
-        Put_Unfitted(edit, "1.50");
+        Put_Unfitted(fx->ctx(), edit, "1.50");
         QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, right_end);
         QCOMPARE(edit->cursorPosition(), 4);
     }
@@ -237,7 +237,7 @@ class Tst_Row_Entry : public QObject {
         QCheckBox* box = form->ui()->CheckBox2;  // row 3
         QVERIFY(box->isChecked());
         const QString value = form->Edit(3)->text();
-        const QString board_value = app().Board_Value(3);
+        const QString board_value = fx->ctx().Board_Value(3);
 
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
         QVERIFY(!box->isChecked());
@@ -245,7 +245,7 @@ class Tst_Row_Entry : public QObject {
         QVERIFY(!form->Name_Label(3)->isEnabled());
         QVERIFY(form->Edit(2)->isEnabled());
         QCOMPARE(form->Edit(3)->text(), value);
-        QCOMPARE(app().Board_Value(3), board_value);
+        QCOMPARE(fx->ctx().Board_Value(3), board_value);
         QVERIFY(!QFile::exists(fx->path("Vevuvored_edizu.ini")));
 
         form->ui()->CheckBox5a->setChecked(true);  // row 10, from the program

@@ -7,11 +7,12 @@
 
 #include "files/ini_codec.h"
 #include "fixtures.h"
+#include "session/board_session.h"
 #include "session/comm_functions.h"
 #include "session/memory_ports.h"
-#include "ui/app_state.h"
 #include "ui/auto_controls.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui/tablo_type.h"
 #include "ui_tform13.h"
 #include "ui_tform2.h"
@@ -48,17 +49,17 @@ class Tst_Settings_Dialog : public QObject {
     void boxesStoreAndSaveAtOnce() {
         Write_All(fx->path(kIni), "[Settings]\r\nTimeout_for_command=1250\r\n");
         fx->start();
-        QCOMPARE(app().Timeout_for_command, 1250);
+        QCOMPARE(fx->ctx().Timeout_for_command, 1250);
         dialog()->show();
         QCOMPARE(d()->SpinEdit5->value(), 12);
-        QCOMPARE(app().Timeout_for_command, 1200);
+        QCOMPARE(fx->ctx().Timeout_for_command, 1200);
         QCOMPARE(saved("Timeout_for_command"), 1200);
 
         d()->SpinEdit5->setValue(7);
-        QCOMPARE(app().Timeout_for_command, 700);
+        QCOMPARE(fx->ctx().Timeout_for_command, 700);
         QCOMPARE(saved("Timeout_for_command"), 700);
         d()->SpinEdit4->setValue(3);
-        QCOMPARE(app().Attempts, 3);
+        QCOMPARE(fx->ctx().Attempts, 3);
         QCOMPARE(saved("Attempts"), 3);
         QCOMPARE(saved("Timeout_for_command"), 700);  // the whole file is written at every change
         // Typed below the range, the value becomes the lowest one as the box is left.
@@ -66,15 +67,15 @@ class Tst_Settings_Dialog : public QObject {
         d()->SpinEdit5->setFocus();
         d()->SpinEdit5->selectAll();
         QTest::keyClicks(d()->SpinEdit5, "3");
-        QCOMPARE(app().Timeout_for_command, 700);
+        QCOMPARE(fx->ctx().Timeout_for_command, 700);
         d()->SpinEdit4->setFocus();
         QCOMPARE(d()->SpinEdit5->value(), 5);
         QCOMPARE(saved("Timeout_for_command"), 500);
 
         d()->CheckBox2->setChecked(true);
-        QVERIFY(app().Send_If_Changed);
+        QVERIFY(fx->ctx().Send_If_Changed);
         QCOMPARE(saved("Send_If_Changed"), 1);
-        QCOMPARE(notices().errors, QStringList());
+        QCOMPARE(fx->ctx().notices.errors, QStringList());
     }
 
     void showingPutsTheSettingsIntoTheBoxes_data() {
@@ -98,10 +99,10 @@ class Tst_Settings_Dialog : public QObject {
         QFETCH(int, intervalBox);
         QFETCH(int, attemptsBox);
         fx->start();
-        app().Timeout_for_command = timeout;
-        app().Auto_Load_Intvl = interval;
-        app().Attempts = attempts;
-        app().Send_If_Changed = true;
+        fx->ctx().Timeout_for_command = timeout;
+        fx->ctx().Auto_Load_Intvl = interval;
+        fx->ctx().Attempts = attempts;
+        fx->ctx().Send_If_Changed = true;
         dialog()->show();
         QCOMPARE(d()->SpinEdit5->value(), timeoutBox);
         QCOMPARE(d()->SpinEdit1->value(), intervalBox);
@@ -109,8 +110,8 @@ class Tst_Settings_Dialog : public QObject {
         QVERIFY(d()->CheckBox2->isChecked());
         // The time-out box changed in every case and stored its own value; the interval has no
         // change handler and waits for "Close".
-        QCOMPARE(app().Timeout_for_command, timeoutBox * 100);
-        QCOMPARE(app().Auto_Load_Intvl, interval);
+        QCOMPARE(fx->ctx().Timeout_for_command, timeoutBox * 100);
+        QCOMPARE(fx->ctx().Auto_Load_Intvl, interval);
         QCOMPARE(saved("Timeout_for_command"), timeoutBox * 100);
     }
 
@@ -119,11 +120,11 @@ class Tst_Settings_Dialog : public QObject {
         fx->start();
         dialog()->show();
         d()->SpinEdit1->setValue(7);
-        QCOMPARE(app().Auto_Load_Intvl, 5000);
+        QCOMPARE(fx->ctx().Auto_Load_Intvl, 5000);
         fx->program->Form12->Name_Edit(2)->setText("GAS");
         QTest::mouseClick(d()->Btn_OK_, Qt::LeftButton);
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(app().Auto_Load_Intvl, 7000);
+        QCOMPARE(fx->ctx().Auto_Load_Intvl, 7000);
         QCOMPARE(saved("Auto_Load_Intvl"), 7000);
         QCOMPARE(fx->form1()->Name_Label(2)->text(), QString("GAS"));
         QCOMPARE(fx->form1()->Name_Label(1)->text(), QString("PREMIUM"));
@@ -149,19 +150,19 @@ class Tst_Settings_Dialog : public QObject {
         if (!mount.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
         QVERIFY(QFile::copy(fx->path(kData), folder + '/' + kData));
-        app().Program_Dir = folder + '/';
+        fx->ctx().Program_Dir = folder + '/';
         fx->start();
         QVERIFY(QFile::remove(folder + '/' + kData));
         QVERIFY(mount.makeReadOnly());
 
-        app().Timeout_for_command = 3000;
+        fx->ctx().Timeout_for_command = 3000;
         fx->program->Form13->ui()->Button3->setEnabled(true);
         Modal_Closer closer;
         dialog()->show();
-        QCOMPARE(notices().errors, QStringList{"Unable to write to " + folder + '/' + kData});
+        QCOMPARE(fx->ctx().notices.errors, QStringList{"Unable to write to " + folder + '/' + kData});
         QVERIFY(!QFile::exists(folder + '/' + kData));
         QCOMPARE(d()->SpinEdit5->value(), 10);
-        QCOMPARE(app().Timeout_for_command, 3000);
+        QCOMPARE(fx->ctx().Timeout_for_command, 3000);
         QVERIFY(fx->program->Form13->ui()->Button3->isEnabled());  // no schedule file, but not reached
     }
 
@@ -194,14 +195,14 @@ class Tst_Settings_Dialog : public QObject {
                 return;
             }
             seen << QString("settings, starting %1, file %2")
-                        .arg(app().Starting)
+                        .arg(fx->ctx().Starting)
                         .arg(QFile::exists(fx->path(kData)));
             QTest::mouseClick(d()->Btn_OK_, Qt::LeftButton);
         });
         operator_.start();
         fx->start();
         QCOMPARE(seen, QStringList{"settings, starting 1, file 1"});
-        QVERIFY(!app().Starting);
+        QVERIFY(!fx->ctx().Starting);
         QVERIFY(!dialog()->isVisible());
         QCOMPARE(fx->form1()->Edit(1)->text(), QString("1.0000"));
         QCOMPARE(d()->Panel1->height(), 0);  // the start-up step went on to fold the panel away
@@ -228,12 +229,14 @@ class Tst_Settings_Dialog : public QObject {
     // Over a long run it keeps the newest lines only.
     void protocolLog() {
         fx->start();
-        Memory_Ports::add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
-        app().link.Port_Handle = Open_Port("COM3", "9600", "None", app().Program_Dir);
-        app().Attempts = 1;
-        auto exchange = [] {
-            app().link.Command_Line = "WHO=";
-            app().link.Exchange_Command();
+        fx->ports.add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
+        Board_Session* session = fx->program->session.get();
+        session->Select_Port("COM3");
+        fx->ctx().Attempts = 1;
+        auto exchange = [session] {
+            bool done = false;
+            session->Exchange("WHO=", [&done](const Exchange_Result&) { done = true; });
+            QTRY_VERIFY(done);
         };
         dialog()->show();
         d()->TntCheckBox1->setChecked(true);

@@ -6,8 +6,8 @@
 
 #include "files/ini_codec.h"
 #include "fixtures.h"
-#include "ui/app_state.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui/tablo_type.h"
 #include "ui_tform1.h"
 #include "ui_tform12.h"
@@ -72,7 +72,7 @@ class Tst_Settings_File : public QObject {
         Write_All(ini(), head + settings + tablo + tail);
 
         fx->start();
-        App& a = app();
+        Program_Context& a = fx->ctx();
         QCOMPARE(Read_All(ini()), head + settings + tablo + tail);  // loading never writes
         QCOMPARE(a.Port_Number, "COM7");
         QCOMPARE(a.Attempts, 3);
@@ -170,7 +170,7 @@ class Tst_Settings_File : public QObject {
             "[Settings]\r\nSend_If_Changed=yes\r\nAttempts=0\r\nTimeout_for_command=-5\r\n"
             "Auto_Load_Intvl=5s\r\n[Tablo]\r\n1st_Currency=true\r\n5st_Currency=2\r\n2a_st_Currency=\r\n");
         fx->start();
-        App& a = app();
+        Program_Context& a = fx->ctx();
         QCOMPARE(a.Port_Number, "COM1");
         QVERIFY(!a.Send_If_Changed);
         QCOMPARE(a.Attempts, 1);
@@ -183,7 +183,7 @@ class Tst_Settings_File : public QObject {
     }
 
     void saveDuringStartupOrLoadingWritesNothing() {
-        App& a = app();
+        Program_Context& a = fx->ctx();
         QVERIFY(a.Starting);
         fx->form1()->Save_Settings();
         QVERIFY(!QFile::exists(ini()));
@@ -203,7 +203,7 @@ class Tst_Settings_File : public QObject {
         Scratch_Mount mount(folder);
         if (!mount.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
-        app().Program_Dir = folder + QLatin1Char('/');
+        fx->ctx().Program_Dir = folder + QLatin1Char('/');
         const QByteArray old = "[Controller]\r\nFlash=1\r\n[Settings]\r\nPort_Number=COM5\r\n";
         Write_All(folder + QLatin1Char('/') + kIni, old);
         QFile::copy(fx->path(QStringLiteral("Tablo_data.tbl")), folder + QStringLiteral("/Tablo_data.tbl"));
@@ -212,7 +212,8 @@ class Tst_Settings_File : public QObject {
 
         Modal_Closer closer;
         fx->program->Form2->ui()->TntCheckBox3->setChecked(false);  // a setting changed: save
-        QCOMPARE(notices().errors, QStringList{"Unable to write to " + folder + QLatin1Char('/') + kIni});
+        QCOMPARE(fx->ctx().notices.errors,
+                 QStringList{"Unable to write to " + folder + QLatin1Char('/') + kIni});
         QCOMPARE(Read_All(folder + QLatin1Char('/') + kIni), old);
         QVERIFY(fx->program->Form1->ui()->RadioGroup1->isHidden());  // the handler did its work before
     }
@@ -236,7 +237,7 @@ class Tst_Settings_File : public QObject {
         }
         QCOMPARE(closer.seen.filter(QStringLiteral("Settings:")).size(), 1);
         QVERIFY(!QFile::exists(ini()));
-        QCOMPARE(notices().errors, QStringList());
+        QCOMPARE(fx->ctx().notices.errors, QStringList());
 
         form->close();
         const Ini_Document doc = Ini_Document::parse(Read_All(ini()));

@@ -5,8 +5,8 @@
 
 #include "board/framing.h"
 #include "fixtures.h"
-#include "ui/app_state.h"
 #include "ui/notify.h"
+#include "ui/program_context.h"
 #include "ui/test_dialog.h"
 #include "ui_tform11.h"
 
@@ -52,6 +52,7 @@ class Tst_Test_Patterns : public QObject {
                 button = b;
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
+        fx->wait_idle();
     }
 
   private slots:
@@ -104,7 +105,7 @@ class Tst_Test_Patterns : public QObject {
         Board_Sim sim(fx->portsDir(), 3);
         QVERIFY(sim.ready());
         f1()->est1Click();
-        QVERIFY(app().Test_Mode);
+        QVERIFY(fx->ctx().Test_Mode);
         click(3);
         QCOMPARE(sends(sim).size(), 1);
         click(3);
@@ -115,7 +116,7 @@ class Tst_Test_Patterns : public QObject {
 
         QTest::mouseClick(dialog()->ui()->Button2, Qt::LeftButton);
         QVERIFY(!dialog()->isVisible());
-        QVERIFY(app().Test_Mode);
+        QVERIFY(fx->ctx().Test_Mode);
         QCOMPARE(rows(), QStringList(10, "3.33"));
         QVERIFY(QFile::remove(fx->path("Tablo_data.tbl")));
         f1()->est1Click();
@@ -132,7 +133,7 @@ class Tst_Test_Patterns : public QObject {
         f1()->est1Click();
         click(11);
         QCOMPARE(f1()->Status(0), QString("No transport device"));
-        QCOMPARE(notices().transport_boxes, 1);
+        QCOMPARE(fx->ctx().notices.transport_boxes, 1);
         QCOMPARE(rows(), QStringList(10, "88.8"));
     }
 

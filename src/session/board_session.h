@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "board/line_assembly.h"
+#include "model/program_model.h"
+#include "session/comm_functions.h"
+#include "session/outcome.h"
+#include "session/session_clock.h"
+#include "session/session_host.h"
+
+// The result of one command exchange: how it ended and the last line received that was not the
+// echo of the request.
+struct Exchange_Result {
+    Outcome outcome = Outcome::Timed_Out;
+    QByteArray reply_line;
+};
+
+// The board session: it owns the serial line and runs, as event-driven state on the one thread,
+// the exchange of a command with its reply, the search for the board's port, the listener for lines
+// the board sends by itself, and the operations (upload, read-back) one at a time. Bytes are taken
+// as the line delivers them; an attempt ends when its answer came or when more than the time-out
+// has passed since its line was written, on the session's monotonic clock. Nothing here waits.
+class Board_Session : public QObject {
+    Q_OBJECT
+  public:
+    Board_Session(Program_Model& model, Port_Opener opener, Session_Clock* clock = nullptr,
+                  QObject* parent = nullptr);
+    ~Board_Session() override;
+
+    void Set_Host(Session_Host* host) { host_ = host; }
+    void Set_Opener(Port_Opener opener) { opener_ = std::move(opener); }
+
+    // Makes the named port the open one (the port box's change handler). An empty name fails.
+    void Select_Port(const QString& port_name);
+    const Serial_Handle& Port_Handle() const { return handle_; }
+    void Close();
+
+    // Where an upload comes from: the operator (Write, a test pattern) or a changed data file.
+    enum class Origin { Operator, Reload };
+    enum class Request { Started, Queued, Refused };
+    // An operator's upload or read-back starts now or is refused while another operation runs.
+    // A reload's upload that cannot run now (an operation runs, an error dialog is showing) waits and
+    // runs when that ends; at most one waits. It takes the rows as they are when it starts.
+    Request Request_Upload(Origin origin);
+    Request Request_Read_Back();
+    // Runs the upload that waits, when nothing holds it back any more (an error dialog closed).
+    void Resume();
+
+    bool Busy() const { return operation_running_; }
+    bool Upload_Running() const { return upload_running_; }
+    bool Reading_In_Progress() const { return reading_; }
+    bool Upload_Chain_Active() const { return chain_active_; }
+    bool Upload_Waiting() const { return upload_waiting_; }
+    bool Exchanging() const { return exchange_.active; }
+    bool Port_Found() const { return port_found_; }
+
+    // The building blocks, for the front ends and the tests: one exchange of a bare command, and
+    // the port search (found or not). Their callbacks run from the event loop.
+    void Exchange(const QByteArray& bare_command, std::function<void(const Exchange_Result&)> done);
+    void Search(std::function<void(bool found)> done);
+
+    // The effective settings of an exchange: a hand-edited file may hold fewer than one attempt or
+    // no time-out; an exchange always makes one attempt and waits a positive time.
+    int Effective_Attempts() const;
+    int Effective_Timeout() const;
+
+  signals:
+    void operationEnded(Operation operation, Outcome outcome);
+    void eventReceived(const Board_Event& event);
+
+  private:
+    struct Exchange_State {
+        bool active = false;
+        QByteArray framed;
+        QByteArray request;  // the framed line without CR LF, to recognise its echo
+        int left = 0;
+        int limit = 1000;
+        qint64 written_at = 0;
+        bool modem_line = false;
+        QByteArray reply_line;
+        std::function<void(const Exchange_Result&)> done;
+    };
+
+    void Attach_Line();
+    void Take_Bytes();
+    void Reply_Line_Complete(const QByteArray& line);
+    void Listener_Line_Complete(const QByteArray& line);
+    void Start_Attempt();
+    void Attempt_Ended(Outcome outcome);
+    void Clock_Woke();
+
+    void Search_Next();
+    void Search_Finished();
+
+    void Start_Upload();
+    void Upload_Send();
+    void Upload_Settings();
+    void Upload_Verify();
+    void Start_Read_Back();
+    void Read_Step(bool verifying, std::function<void(Outcome)> done);
+    void Finish(Operation operation, Outcome outcome);
+
+    Program_Model& model_;
+    Port_Opener opener_;
+    Session_Clock* clock_;
+    Session_Host* host_ = nullptr;
+    Serial_Handle handle_;
+    Line_Assembly line_;
+    Exchange_State exchange_;
+
+    // The port search
+    std::function<void(bool)> search_done_;
+    int search_next_ = 3;
+    QString search_found_;
+    QString search_first_opened_;
+    bool port_found_ = false;
+
+    bool operation_running_ = false;
+    bool upload_running_ = false;
+    bool reading_ = false;
+    bool chain_active_ = false;
+    bool upload_waiting_ = false;
+    bool resume_posted_ = false;
+};

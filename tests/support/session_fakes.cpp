@@ -1,0 +1,174 @@
+#include "session_fakes.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+void Fake_Clock::Advance(qint64 ms) {
+    now_ += ms;
+    // A session that asks again for a time already reached is woken again, as a real timer with no
+    // time left would fire; the bound keeps a faulty session from holding the test for ever.
+    for (int woken = 0; wake_at_ && *wake_at_ <= now_ && woken < 1000; ++woken) {
+        wake_at_.reset();
+        emit wake();
+    }
+}
+
+QString Outcome_Name(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Ok:
+            return QStringLiteral("Ok");
+        case Outcome::Identity:
+            return QStringLiteral("Identity");
+        case Outcome::Read_Answer:
+            return QStringLiteral("Read_Answer");
+        case Outcome::Board_Error:
+            return QStringLiteral("Board_Error");
+        case Outcome::Timed_Out:
+            return QStringLiteral("Timed_Out");
+        case Outcome::Bad_Checksum:
+            return QStringLiteral("Bad_Checksum");
+        case Outcome::Bad_Answer:
+            return QStringLiteral("Bad_Answer");
+        case Outcome::Differs:
+            return QStringLiteral("Differs");
+        case Outcome::No_Port:
+            return QStringLiteral("No_Port");
+        case Outcome::Undecided:
+            return QStringLiteral("Undecided");
+    }
+    return QStringLiteral("?");
+}
+
+QString Operation_Name(Operation operation) {
+    switch (operation) {
+        case Operation::Upload:
+            return QStringLiteral("Upload");
+        case Operation::Read_Back:
+            return QStringLiteral("Read_Back");
+        case Operation::Settings_Line:
+            return QStringLiteral("Settings_Line");
+    }
+    return QStringLiteral("?");
+}
+
+QStringList Recording_Host::Calls_Starting(const QString& prefix) const {
+    QStringList out;
+    for (const QString& c : calls)
+        if (c.startsWith(prefix))
+            out << c;
+    return out;
+}
+
+void Recording_Host::Clear() {
+    calls.clear();
+    limits.clear();
+    exchange_outcomes.clear();
+    lines.clear();
+    events.clear();
+    opened_ports.clear();
+    selected_port.clear();
+    selected_failed = false;
+    port_selections = 0;
+    operations_ended.clear();
+}
+
+void Recording_Host::Attempt_Started(const QByteArray& framed_line, int limit_ms) {
+    calls << QStringLiteral("Attempt_Started ") + QString::fromLatin1(framed_line.chopped(2));
+    limits << limit_ms;
+}
+
+void Recording_Host::Exchange_Ended(Outcome outcome) {
+    calls << QStringLiteral("Exchange_Ended ") + Outcome_Name(outcome);
+    exchange_outcomes << outcome;
+}
+
+void Recording_Host::Line_Received(const QByteArray& line) {
+    calls << QStringLiteral("Line_Received ") + QString::fromLatin1(line);
+    lines << line;
+}
+
+void Recording_Host::Event_Received(const Board_Event& event) {
+    calls << QStringLiteral("Event_Received %1,%2,%3")
+                 .arg(QString::fromLatin1(event.name), QString::fromLatin1(event.first_code),
+                      QString::fromLatin1(event.second_code));
+    events << event;
+}
+
+void Recording_Host::Search_Started() {
+    calls << QStringLiteral("Search_Started");
+}
+
+void Recording_Host::Search_Port_Opened(const QString& port_name) {
+    calls << QStringLiteral("Search_Port_Opened ") + port_name;
+    opened_ports << port_name;
+}
+
+void Recording_Host::Port_Selected(const QString& port_name, bool open_failed) {
+    calls << QStringLiteral("Port_Selected ") + port_name +
+                 (open_failed ? QStringLiteral(" failed") : QString());
+    selected_port = port_name;
+    selected_failed = open_failed;
+    ++port_selections;
+}
+
+void Recording_Host::Operation_Started(Operation operation) {
+    calls << QStringLiteral("Operation_Started ") + Operation_Name(operation);
+}
+
+void Recording_Host::Operation_Sending() {
+    calls << QStringLiteral("Operation_Sending");
+}
+
+void Recording_Host::Operation_Reading() {
+    calls << QStringLiteral("Operation_Reading");
+}
+
+Upload_Rows Recording_Host::Rows_For_Upload() {
+    calls << QStringLiteral("Rows_For_Upload");
+    return rows;
+}
+
+std::optional<QByteArray> Recording_Host::Build_Settings_Line() {
+    calls << QStringLiteral("Build_Settings_Line");
+    if (on_settings_line)
+        on_settings_line();
+    return settings_line;
+}
+
+void Recording_Host::Settings_Line_Ended(Outcome outcome) {
+    calls << QStringLiteral("Settings_Line_Ended ") + Outcome_Name(outcome);
+}
+
+void Recording_Host::Read_Answer_Taken(bool verifying) {
+    calls << QStringLiteral("Read_Answer_Taken") + (verifying ? QStringLiteral(" verifying") : QString());
+}
+
+void Recording_Host::Operation_Ended(Operation operation, Outcome outcome, bool verifying) {
+    calls << QStringLiteral("Operation_Ended %1 %2%3")
+                 .arg(Operation_Name(operation), Outcome_Name(outcome),
+                      verifying ? QStringLiteral(" verifying") : QString());
+    if (!verifying)
+        operations_ended << std::make_pair(operation, outcome);
+}
+
+void Settle_Events(int rounds) {
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents();
+}
+
+Self_Using_Line::Self_Using_Line(std::unique_ptr<Serial_Line> inner, int* destroyed_in_signal)
+    : inner_(std::move(inner)), destroyed_in_signal_(destroyed_in_signal) {
+    connect(inner_.get(), &Serial_Line::lost, this, &Serial_Line::lost);
+    connect(inner_.get(), &Serial_Line::readyRead, this, [this] {
+        QPointer<Self_Using_Line> self(this);
+        in_signal_ = true;
+        emit readyRead();
+        if (self)
+            in_signal_ = false;
+    });
+}
+
+Self_Using_Line::~Self_Using_Line() {
+    if (in_signal_)
+        ++*destroyed_in_signal_;
+}

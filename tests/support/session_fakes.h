@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "session/outcome.h"
+#include "session/serial_line.h"
+#include "session/session_clock.h"
+#include "session/session_host.h"
+
+// A clock that moves only when the test moves it. Now_Ms() is the time set; Advance() moves it and
+// emits wake() when the time requested by Wake_At() has been reached (again, if the session asks
+// for a time that has already come).
+class Fake_Clock : public Session_Clock {
+    Q_OBJECT
+  public:
+    using Session_Clock::Session_Clock;
+    qint64 Now_Ms() const override { return now_; }
+    void Wake_At(qint64 at_ms) override { wake_at_ = at_ms; }
+    void Cancel_Wake() override { wake_at_.reset(); }
+
+    void Set_Now(qint64 ms) { now_ = ms; }
+    void Advance(qint64 ms);
+    std::optional<qint64> Wake_Time() const { return wake_at_; }
+
+  private:
+    qint64 now_ = 100000;  // not zero: a session must not take time zero for "never"
+    std::optional<qint64> wake_at_;
+};
+
+// A short name for an outcome, as the recording shows it: "Ok", "Timed_Out", ...
+QString Outcome_Name(Outcome outcome);
+QString Operation_Name(Operation operation);
+
+// A host that records what the session tells it. Every call adds an entry to calls, such as
+// "Attempt_Started WHO=;299;" (the framed line without CR LF), "Exchange_Ended Identity",
+// "Line_Received OK", "Event_Received DOOR,1,0", "Search_Started", "Search_Port_Opened COM4",
+// "Port_Selected COM7" or "Port_Selected COM7 failed", "Operation_Ended Upload Ok"; the typed
+// fields keep the arguments. What the session asks for (rows, the settings line, whether an error
+// dialog shows) comes from the public fields.
+class Recording_Host : public Session_Host {
+  public:
+    QStringList calls;
+    QList<int> limits;                 // limit_ms of each Attempt_Started
+    QList<Outcome> exchange_outcomes;  // each Exchange_Ended
+    QList<QByteArray> lines;           // each Line_Received
+    QList<Board_Event> events;         // each Event_Received
+    QStringList opened_ports;          // each Search_Port_Opened
+    QString selected_port;             // the last Port_Selected
+    bool selected_failed = false;
+    int port_selections = 0;
+    QList<std::pair<Operation, Outcome>> operations_ended;  // not verifying ones
+
+    Upload_Rows rows;
+    std::optional<QByteArray> settings_line;
+    bool error_dialog_showing = false;
+    std::function<void()> on_settings_line;  // runs when the settings line is asked for
+
+    // The entries that start with prefix.
+    QStringList Calls_Starting(const QString& prefix) const;
+    void Clear();
+
+    void Attempt_Started(const QByteArray& framed_line, int limit_ms) override;
+    void Exchange_Ended(Outcome outcome) override;
+    void Line_Received(const QByteArray& line) override;
+    void Event_Received(const Board_Event& event) override;
+    void Search_Started() override;
+    void Search_Port_Opened(const QString& port_name) override;
+    void Port_Selected(const QString& port_name, bool open_failed) override;
+    void Operation_Started(Operation operation) override;
+    void Operation_Sending() override;
+    void Operation_Reading() override;
+    Upload_Rows Rows_For_Upload() override;
+    std::optional<QByteArray> Build_Settings_Line() override;
+    void Settings_Line_Ended(Outcome outcome) override;
+    void Read_Answer_Taken(bool verifying) override;
+    void Operation_Ended(Operation operation, Outcome outcome, bool verifying) override;
+    bool Error_Dialog_Showing() const override { return error_dialog_showing; }
+};
+
+// A line that, like QSerialPort, goes on using itself after it has emitted readyRead(): it wraps
+// another line and counts, in *destroyed_in_signal, the times it was destroyed from inside that
+// emission (which a real serial port does not survive).
+class Self_Using_Line : public Serial_Line {
+    Q_OBJECT
+  public:
+    Self_Using_Line(std::unique_ptr<Serial_Line> inner, int* destroyed_in_signal);
+    ~Self_Using_Line() override;
+
+    void writeByte(char byte) override { inner_->writeByte(byte); }
+    bool readByte(char& byte) override { return inner_->readByte(byte); }
+    void purgeOutput() override { inner_->purgeOutput(); }
+    void purgeInput() override { inner_->purgeInput(); }
+    void setDtr(bool high) override { inner_->setDtr(high); }
+    void setRts(bool high) override { inner_->setRts(high); }
+    void close() override { inner_->close(); }
+
+  private:
+    std::unique_ptr<Serial_Line> inner_;
+    int* destroyed_in_signal_;
+    bool in_signal_ = false;
+};
+
+// Delivers what is posted to the event loop (queued notifications, zero-time timers) without
+// letting real time pass: a few rounds of processEvents().
+void Settle_Events(int rounds = 8);
