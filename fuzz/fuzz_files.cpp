@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ini.setText("Controller", "Morning_Time", "07:30:00");
     Ini_Document::parse(ini.serialize()).text("Controller", "Morning_Time");
     Data_File_Lines(bytes);
-    Shedule_Lookup_Lines(Split_Schedule_Lines(bytes), QDate(2026, 5, 14), -127, 128);
+    Shedule_Lookup_Text(bytes, QDate(2026, 5, 14), -127, 128);
     return 0;
 }

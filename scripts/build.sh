@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize).
+# Configures and builds into build/ (or build-sanitize/ with --sanitize). Warnings are errors when CI=true.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
@@ -8,6 +8,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
   flags=(-DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON)
 fi
+# Passed every time, since CMake keeps an option's first value in the build folder's cache.
+if [ "${CI:-}" = "true" ]; then flags+=(-DMORVANE_WERROR=ON); else flags+=(-DMORVANE_WERROR=OFF); fi
 # The build's own output goes to stderr; stdout carries only the build folder's name.
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >&2
 cmake --build "$dir" -j"$(nproc)" >&2

@@ -3,11 +3,15 @@
 #include "model/text_lines.h"
 
 std::array<QByteArray, 10> Data_File_Lines(const QByteArray& content) {
-    const QList<QByteArray> lines = Split_Text_Lines(content);
     std::array<QByteArray, 10> values;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(values.size()); ++i) {
-        const QByteArray line = i < lines.size() ? lines.at(i) : QByteArray();
-        values[i] = line.isEmpty() ? QByteArray("     ") : line;
+    size_t count = 0;
+    For_Each_Text_Line(content, [&values, &count](QByteArrayView line, QByteArrayView) {
+        values[count++] = line.toByteArray();
+        return count < values.size();
+    });
+    for (QByteArray& value : values) {
+        if (value.isEmpty())
+            value = "     ";
     }
     return values;
 }

@@ -1,12 +1,27 @@
 #include "files/ini_codec.h"
 
 #include "model/decimal_text.h"
+#include "model/text_lines.h"
+
+// Every line is looked at several times on each read and write; the helpers below work on views of the
+// lines so that looking at a line copies nothing.
 
 namespace {
 
-const QByteArray kNewLineEnd = "\r\n";
+constexpr QByteArrayView kNewLineEnd = "\r\n";
 
-bool Same_Name(const QByteArray& a, const QByteArray& b) {
+// One of the constant line end texts equal to end, so that a line keeps no copy of its end.
+QByteArrayView Constant_End(QByteArrayView end) {
+    if (end == "\r\n")
+        return kNewLineEnd;
+    if (end == "\n")
+        return "\n";
+    if (end == "\r")
+        return "\r";
+    return {};
+}
+
+bool Same_Name(QByteArrayView a, QByteArrayView b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -23,22 +38,22 @@ bool Same_Name(const QByteArray& a, const QByteArray& b) {
 }
 
 // The section name of a "[Name]" line (blanks around the brackets and the name allowed), or nullopt.
-std::optional<QByteArray> Section_Of(const QByteArray& line) {
-    const QByteArray trimmed = line.trimmed();
+std::optional<QByteArrayView> Section_Of(QByteArrayView line) {
+    const QByteArrayView trimmed = line.trimmed();
     if (!trimmed.startsWith('['))
         return std::nullopt;
     const qsizetype close = trimmed.indexOf(']');
     if (close < 0)
         return std::nullopt;
-    return trimmed.mid(1, close - 1).trimmed();
+    return trimmed.sliced(1, close - 1).trimmed();
 }
 
 // The key of a "Key=Value" line, or nullopt for any other line.
-std::optional<QByteArray> Key_Of(const QByteArray& line) {
+std::optional<QByteArrayView> Key_Of(QByteArrayView line) {
     const qsizetype equals = line.indexOf('=');
     if (equals < 0 || Section_Of(line))
         return std::nullopt;
-    return line.left(equals).trimmed();
+    return line.first(equals).trimmed();
 }
 
 QByteArray Without_Line_Breaks(QByteArray text) {
@@ -51,41 +66,40 @@ QByteArray Without_Line_Breaks(QByteArray text) {
 
 Ini_Document Ini_Document::parse(const QByteArray& bytes) {
     Ini_Document document;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        const qsizetype end_length = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n' ? 2 : 1;
-        document.lines_.push_back({bytes.mid(start, i - start), bytes.mid(i, end_length)});
-        i += end_length;
-        start = i;
-    }
-    if (start < bytes.size())
-        document.lines_.push_back({bytes.mid(start), QByteArray()});
+    // The lines refer to the document's own share of the bytes instead of copying them one by one; bytes
+    // that are only a reference to someone else's memory are copied once, since they may not outlive us.
+    document.source_ = bytes;
+    if (!document.source_.data_ptr().d_ptr())
+        document.source_ = QByteArray(bytes.constData(), bytes.size());
+    For_Each_Text_Line(document.source_, [&document](QByteArrayView text, QByteArrayView end) {
+        document.lines_.push_back({QByteArray::fromRawData(text.data(), text.size()), Constant_End(end)});
+    });
     return document;
 }
 
 QByteArray Ini_Document::serialize() const {
-    QByteArray bytes;
+    qsizetype size = 0;
     for (const Line& line : lines_)
-        bytes += line.text + line.end;
+        size += line.text.size() + line.end.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const Line& line : lines_) {
+        bytes += line.text;
+        bytes += line.end;
+    }
     return bytes;
 }
 
 qsizetype Ini_Document::findKey(const QByteArray& section, const QByteArray& key) const {
     bool inside = false;
     for (qsizetype i = 0; i < static_cast<qsizetype>(lines_.size()); ++i) {
-        if (const std::optional<QByteArray> name = Section_Of(lines_[i].text)) {
+        if (const std::optional<QByteArrayView> name = Section_Of(lines_[i].text)) {
             inside = Same_Name(*name, section);
             continue;
         }
         if (!inside)
             continue;
-        const std::optional<QByteArray> line_key = Key_Of(lines_[i].text);
+        const std::optional<QByteArrayView> line_key = Key_Of(lines_[i].text);
         if (line_key && Same_Name(*line_key, key))
             return i;
     }
@@ -96,8 +110,8 @@ std::optional<QByteArray> Ini_Document::text(const QByteArray& section, const QB
     const qsizetype i = findKey(section, key);
     if (i < 0)
         return std::nullopt;
-    const QByteArray& line = lines_[i].text;
-    return line.mid(line.indexOf('=') + 1).trimmed();
+    const QByteArrayView line = lines_[i].text;
+    return line.sliced(line.indexOf('=') + 1).trimmed().toByteArray();
 }
 
 std::optional<int> Ini_Document::integer(const QByteArray& section, const QByteArray& key) const {
@@ -113,15 +127,18 @@ std::optional<bool> Ini_Document::boolean(const QByteArray& section, const QByte
 }
 
 void Ini_Document::eraseSection(const QByteArray& section) {
-    std::vector<Line> kept;
+    auto kept = lines_.begin();
     bool erasing = false;
     for (Line& line : lines_) {
-        if (const std::optional<QByteArray> name = Section_Of(line.text))
+        if (const std::optional<QByteArrayView> name = Section_Of(line.text))
             erasing = Same_Name(*name, section);
-        if (!erasing)
-            kept.push_back(std::move(line));
+        if (erasing)
+            continue;
+        if (&*kept != &line)
+            *kept = std::move(line);
+        ++kept;
     }
-    lines_ = std::move(kept);
+    lines_.erase(kept, lines_.end());
 }
 
 void Ini_Document::setText(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
@@ -139,7 +156,7 @@ void Ini_Document::setText(const QByteArray& section, const QByteArray& key, con
     qsizetype insert_at = -1;
     bool inside = false;
     for (qsizetype i = 0; i < static_cast<qsizetype>(lines_.size()); ++i) {
-        if (const std::optional<QByteArray> name = Section_Of(lines_[i].text)) {
+        if (const std::optional<QByteArrayView> name = Section_Of(lines_[i].text)) {
             if (insert_at >= 0)
                 break;
             inside = Same_Name(*name, section);
@@ -147,7 +164,7 @@ void Ini_Document::setText(const QByteArray& section, const QByteArray& key, con
                 insert_at = i + 1;
             continue;
         }
-        if (inside && !lines_[i].text.trimmed().isEmpty())
+        if (inside && !QByteArrayView(lines_[i].text).trimmed().isEmpty())
             insert_at = i + 1;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <optional>
 #include <vector>
 
@@ -33,12 +34,13 @@ class Ini_Document {
 
   private:
     struct Line {
-        QByteArray text;  // without its line end
-        QByteArray end;   // "\r\n", "\n", "\r", or empty for a last line without an end
+        QByteArray text;     // without its line end; a line as parsed refers to source_ without a copy
+        QByteArrayView end;  // "\r\n", "\n", "\r" (constant texts), or empty for a last line without an end
     };
 
     // The index of the key's first line in a section of that name, or -1.
     qsizetype findKey(const QByteArray& section, const QByteArray& key) const;
 
+    QByteArray source_;  // the parsed bytes, which the lines read as they were refer to
     std::vector<Line> lines_;
 };

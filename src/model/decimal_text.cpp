@@ -2,7 +2,7 @@
 
 #include <limits>
 
-std::optional<qint64> Decimal_Value(const QByteArray& text) {
+std::optional<qint64> Decimal_Value(QByteArrayView text) {
     const qsizetype digits_from = text.startsWith('-') ? 1 : 0;
     if (text.size() == digits_from)
         return std::nullopt;
@@ -17,7 +17,7 @@ std::optional<qint64> Decimal_Value(const QByteArray& text) {
     return value;
 }
 
-std::optional<int> Decimal_Int(const QByteArray& text) {
+std::optional<int> Decimal_Int(QByteArrayView text) {
     const std::optional<qint64> value = Decimal_Value(text);
     if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "model/schedule.h"
 
+#include <algorithm>
+
 #include "model/decimal_text.h"
 #include "model/text_lines.h"
 
@@ -8,16 +10,18 @@ namespace {
 constexpr int kMinutesPerDay = 24 * 60;
 
 // The text of the 1-based columns from..to of a line; the part beyond the line's end is simply missing.
-QByteArray Columns(const QByteArray& line, int from, int to) {
-    return line.mid(from - 1, to - from + 1);
+QByteArrayView Columns(QByteArrayView line, int from, int to) {
+    if (line.size() < from)
+        return {};
+    return line.sliced(from - 1, std::min<qsizetype>(to - from + 1, line.size() - (from - 1)));
 }
 
 // Minutes after midnight of the hour and minute columns plus a correction, wrapped into the day.
 // Sets bad_text and returns false when a column is not an integer.
-bool Read_Time(const QByteArray& line, int hour_column, int minute_column, int correction, int& minutes,
+bool Read_Time(QByteArrayView line, int hour_column, int minute_column, int correction, int& minutes,
                QString& bad_text) {
-    const QByteArray hour_text = Columns(line, hour_column, hour_column + 1);
-    const QByteArray minute_text = Columns(line, minute_column, minute_column + 1);
+    const QByteArrayView hour_text = Columns(line, hour_column, hour_column + 1);
+    const QByteArrayView minute_text = Columns(line, minute_column, minute_column + 1);
     const std::optional<int> hour = Decimal_Int(hour_text);
     if (!hour) {
         bad_text = QString::fromLatin1(hour_text);
@@ -39,30 +43,31 @@ QTime Time_Of(int minutes) {
 
 }  // namespace
 
-Schedule_Lookup_Result Shedule_Lookup_Lines(const QList<QByteArray>& lines, const QDate& today,
-                                            int first_correction, int second_correction) {
+Schedule_Lookup_Result Shedule_Lookup_Text(QByteArrayView file_bytes, const QDate& today,
+                                           int first_correction, int second_correction) {
     const QByteArray today_key = QByteArray::number(today.month()).rightJustified(2, '0') + '.' +
                                  QByteArray::number(today.day()).rightJustified(2, '0');
     Schedule_Lookup_Result result;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines.at(i);
+    bool header = true;
+    For_Each_Text_Line(file_bytes, [&](QByteArrayView line, QByteArrayView) {
+        if (header) {
+            header = false;
+            return true;
+        }
         int first = 0;
         int second = 0;
         if (!Read_Time(line, 7, 10, first_correction, first, result.bad_text) ||
             !Read_Time(line, 16, 19, second_correction, second, result.bad_text)) {
             result.kind = Schedule_Lookup_Result::Bad_Number;
-            return result;
+            return false;
         }
         if (Columns(line, 1, 5) == today_key) {
             result.kind = Schedule_Lookup_Result::Found;
             result.first = Time_Of(first);
             result.second = Time_Of(second);
-            return result;
+            return false;
         }
-    }
+        return true;
+    });
     return result;
-}
-
-QList<QByteArray> Split_Schedule_Lines(const QByteArray& file_bytes) {
-    return Split_Text_Lines(file_bytes);
 }

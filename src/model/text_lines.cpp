@@ -1,21 +1,20 @@
 #include "model/text_lines.h"
 
-QList<QByteArray> Split_Text_Lines(const QByteArray& bytes) {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        lines.append(bytes.mid(start, i - start));
-        const bool crlf = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n';
-        i += crlf ? 2 : 1;
-        start = i;
-    }
-    if (start < bytes.size())
-        lines.append(bytes.mid(start));
-    return lines;
+#include <algorithm>
+#include <cstring>
+
+qsizetype Line_Break_Finder::find(char c, qsizetype from) const {
+    if (from >= bytes_.size())
+        return bytes_.size();
+    const void* found = std::memchr(bytes_.data() + from, c, static_cast<size_t>(bytes_.size() - from));
+    return found ? static_cast<const char*>(found) - bytes_.data() : bytes_.size();
+}
+
+qsizetype Line_Break_Finder::next(qsizetype from) {
+    // Each byte is searched at most once per kind: a break found ahead of from is kept for later calls.
+    if (cr_ < from)
+        cr_ = find('\r', from);
+    if (lf_ < from)
+        lf_ = find('\n', from);
+    return std::min(cr_, lf_);
 }

@@ -19,9 +19,6 @@
 
 namespace {
 
-// The schedule file is looked for under its bare name, in the working folder.
-const QString kSheduleFile = QStringLiteral("Shedule.shd");
-
 // The time of day of a time text, "hh:mm:ss" (one-digit fields and a missing seconds field are taken
 // as well); an invalid QTime when the text holds no time of day.
 QTime Time_Of_Text(const QString& text) {
@@ -67,7 +64,7 @@ QString Time_Text_Of(const QTimeEdit* picker) {
 
 Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second_correction) {
     Shedule_Answer answer;
-    QFile file(kSheduleFile);
+    QFile file(QString::fromLatin1(kScheduleFileName));
     const QString full_path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly)) {
         notices.Show_Application_Error(
@@ -83,7 +80,7 @@ Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second
         return answer;
     }
     const Schedule_Lookup_Result result =
-        Shedule_Lookup_Lines(Split_Schedule_Lines(bytes), Today(), first_correction, second_correction);
+        Shedule_Lookup_Text(bytes, Today(), first_correction, second_correction);
     switch (result.kind) {
         case Schedule_Lookup_Result::Found:
             answer.kind = Shedule_Answer::Found;
@@ -227,9 +224,9 @@ void TForm13::SpinEdit9Change() {
 }
 
 void TForm13::Button3Click() {
-    if (!QFileInfo(kSheduleFile).isFile())
+    if (!QFileInfo(QString::fromLatin1(kScheduleFileName)).isFile())
         return;
-    Start_Text_Editor(ctx().Program_Dir + kSheduleFile);
+    Start_Text_Editor(ctx().Program_Dir + QString::fromLatin1(kScheduleFileName));
 }
 
 // The automatic controls dialog and the settings dialog stack to the right of the main window: the one

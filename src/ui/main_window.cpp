@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTime>
-#include <cmath>
 
+#include "model/rounding.h"
 #include "ui/about.h"
 #include "ui/auto_controls.h"
 #include "ui/layout.h"
@@ -122,7 +122,7 @@ void TForm1::Start_Reply_Ticker(int limit_ms) {
 void TForm1::Timer2Timer() {
     QProgressBar* bar = ui_->ProgressBar1;
     if (bar->value() < 850) {
-        const int step = 5 * static_cast<int>(std::nearbyint(Timer2.interval() * 1000.0 / Reply_Limit));
+        const int step = 5 * Round_Half_Even(Timer2.interval() * 1000, Reply_Limit);
         bar->setValue(qMin(1000, bar->value() + step));
     }
     if (bar->value() >= 850)

@@ -6,6 +6,8 @@
 
 #include "files/data_file_format.h"
 #include "files/file_write.h"
+#include "model/rounding.h"
+#include "model/schedule.h"
 #include "ui/auto_controls.h"
 #include "ui/main_window.h"
 #include "ui/program_context.h"
@@ -19,27 +21,8 @@ namespace {
 void Connect_Display_Handlers(TForm2* form);
 void Connect_Operator_Settings(TForm2* form);
 
-// The schedule file is looked for under its bare name, in the working folder, as the automatic
-// controls dialog reads it.
-const QString kSheduleFile = QStringLiteral("Shedule.shd");
-
 // Space between the "Close" button and the status bar, as the form is drawn.
 constexpr int kGapBelowClose = 12;
-
-// value / divisor (divisor > 0) rounded to the nearest whole number, a half to the even neighbour:
-// how a stored time-out or interval in milliseconds becomes the value of its box.
-int Round_Half_Even(int value, int divisor) {
-    int quotient = value / divisor;
-    int remainder = value % divisor;
-    if (remainder < 0) {  // C++ division truncates toward zero; work from the floor instead
-        remainder += divisor;
-        --quotient;
-    }
-    const long long twice = 2LL * remainder;
-    if (twice > divisor || (twice == divisor && quotient % 2 != 0))
-        ++quotient;
-    return quotient;
-}
 
 }  // namespace
 
@@ -162,7 +145,7 @@ void TForm2::FormShow() {
     put(ui_->SpinEdit4, a.Attempts);
 
     if (TForm13* autos = a.Form13) {
-        autos->ui()->Button3->setEnabled(QFileInfo(kSheduleFile).isFile());
+        autos->ui()->Button3->setEnabled(QFileInfo(QString::fromLatin1(kScheduleFileName)).isFile());
         autos->TntRadioGroup2Click();
         autos->TntRadioGroup1Click();
     }

@@ -10,8 +10,6 @@ class Tst_Schedule : public QObject {
   private slots:
     void looks_up_today_data();
     void looks_up_today();
-    void splits_lines_data();
-    void splits_lines();
 };
 
 namespace {
@@ -93,8 +91,12 @@ void Tst_Schedule::looks_up_today() {
     QFETCH(QTime, second);
     QFETCH(QString, bad_text);
 
+    // The file: every line followed by CR LF, so that an empty last line is a line too.
+    QByteArray file;
+    for (const QByteArray& line : lines)
+        file += line + "\r\n";
     const Schedule_Lookup_Result result =
-        Shedule_Lookup_Lines(lines, today, first_correction, second_correction);
+        Shedule_Lookup_Text(file, today, first_correction, second_correction);
     QCOMPARE(result.kind, kind);
     if (kind == Schedule_Lookup_Result::Found) {
         QCOMPARE(result.first, first);
@@ -102,26 +104,6 @@ void Tst_Schedule::looks_up_today() {
     }
     if (kind == Schedule_Lookup_Result::Bad_Number)
         QCOMPARE(result.bad_text, bad_text);
-}
-
-void Tst_Schedule::splits_lines_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QByteArrayList>("lines");
-
-    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArrayList{"a", "b"};
-    QTest::newRow("LF, last line without end") << QByteArray("a\nb") << QByteArrayList{"a", "b"};
-    QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArrayList{"a", "b"};
-    QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\n\nb\r\n") << QByteArrayList{"a", "", "", "b"};
-    QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << QByteArrayList{"a", "", "b"};
-    QTest::newRow("LF then CR is two ends") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
-    QTest::newRow("one empty line") << QByteArray("\r\n") << QByteArrayList{""};
-    QTest::newRow("empty file") << QByteArray() << QByteArrayList{};
-}
-
-void Tst_Schedule::splits_lines() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QByteArrayList, lines);
-    QCOMPARE(Split_Schedule_Lines(bytes), lines);
 }
 
 QTEST_APPLESS_MAIN(Tst_Schedule)
