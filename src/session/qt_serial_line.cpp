@@ -12,14 +12,35 @@ Qt_Serial_Line::Qt_Serial_Line() {
     });
 }
 
-std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::open(const QString& device_path, int baud, Parity parity) {
+std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::open(const QString& device_path, int baud, Parity parity,
+                                                     Port_Open_Failure* failure) {
+    Port_Open_Failure ignored;
+    Port_Open_Failure& why = failure ? *failure : ignored;
+    why = Port_Open_Failure::Not_Found;
     if (device_path.isEmpty())
         return nullptr;
     std::unique_ptr<Qt_Serial_Line> line(new Qt_Serial_Line);
+    why = line->lock_.acquire(device_path);
+    if (why != Port_Open_Failure::None)
+        return nullptr;
     QSerialPort& p = line->port_;
     p.setPortName(device_path);
-    if (!p.open(QIODevice::ReadWrite))
+    if (!p.open(QIODevice::ReadWrite)) {
+        switch (p.error()) {
+            case QSerialPort::DeviceNotFoundError:
+                why = Port_Open_Failure::Not_Found;
+                break;
+            case QSerialPort::PermissionError:
+                // The device itself just opened for the lock: what refuses now is another
+                // holder's claim that the serial port library keeps (its lock file, TIOCEXCL).
+                why = Port_Open_Failure::Busy;
+                break;
+            default:
+                why = Port_Open_Failure::Other;
+                break;
+        }
         return nullptr;
+    }
     // Results of the line settings are not acted on: a pseudo-terminal refuses some of them and
     // still carries the bytes.
     p.setBaudRate(baud);
@@ -80,4 +101,5 @@ void Qt_Serial_Line::setRts(bool high) {
 }
 void Qt_Serial_Line::close() {
     port_.close();
+    lock_.release();
 }

@@ -3,14 +3,18 @@
 #include <QSerialPort>
 #include <memory>
 
+#include "session/device_lock.h"
 #include "session/serial_line.h"
 
 // The real serial line, on QSerialPort.
 class Qt_Serial_Line : public Serial_Line {
     Q_OBJECT
   public:
-    // Opens the device at 8 data bits, one stop bit, no flow control; nullptr when it cannot be opened.
-    static std::unique_ptr<Qt_Serial_Line> open(const QString& device_path, int baud, Parity parity);
+    // Opens the device at 8 data bits, one stop bit, no flow control, holding it against any other
+    // open by this program (Device_Lock) until close(). nullptr when it cannot be opened; then
+    // *failure, when given, says why (and None after a success).
+    static std::unique_ptr<Qt_Serial_Line> open(const QString& device_path, int baud, Parity parity,
+                                                Port_Open_Failure* failure = nullptr);
 
     void writeByte(char byte) override;
     bool readByte(char& byte) override;
@@ -22,5 +26,6 @@ class Qt_Serial_Line : public Serial_Line {
 
   private:
     Qt_Serial_Line();
+    Device_Lock lock_;  // declared first: released after the port has closed
     QSerialPort port_;
 };

@@ -65,6 +65,7 @@ class Board_Sim {
     Board_Sim(const QString& ports_dir, int com, const QStringList& options = {});
     ~Board_Sim();
     bool ready() const { return ready_; }
+    qint64 pid() const { return process_.processId(); }
     QString logPath() const { return log_; }
     QList<QByteArray> received() const;  // every request line the board received
     void stop();

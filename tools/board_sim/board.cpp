@@ -24,6 +24,8 @@ qint64 byteEndNs(qint64 n) {
 }
 
 constexpr qint64 kDrainLimitNs = 1000LL * 1000 * 1000;  // the client gets 1 s to read the last answer
+const QByteArray kStartRow = "0.000";
+
 constexpr qint64 kDrainQuietNs = 20LL * 1000 * 1000;
 
 QByteArray garbageText(int minLength, int maxLength) {
@@ -62,7 +64,7 @@ QByteArray printable(const QByteArray& bytes) {
 Board::Board(const Options& options, PseudoTerminal& pty, QObject* parent)
     : QObject(parent), opt_(options), pty_(pty) {
     for (int i = 0; i < kRowCount; ++i) {
-        rows_ << "0.000";
+        rows_ << kStartRow;
     }
     eventData_ = {"0", "0", "0"};
     settings_ = QByteArray("0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,10,0,1,1").split(',');
@@ -263,6 +265,17 @@ std::optional<QByteArray> Board::replyTo(const QByteArray& line) {
             break;
     }
     return error;
+}
+
+void Board::forgetRows() {
+    for (QByteArray& row : rows_) {
+        row = kStartRow;
+    }
+    if (opt_.verbose) {
+        std::fprintf(stderr, "board_sim: rows forgotten\n");
+    }
+    writeState();
+    emit rowsChanged(rows_);
 }
 
 QByteArray Board::readAnswer() const {

@@ -33,6 +33,13 @@ class Board : public QObject {
 
     const QByteArrayList& rows() const { return rows_; }
 
+    // Loses the rows as a restart does: each becomes the start-up value again (the settings are
+    // kept). The state file and the window follow.
+    void forgetRows();
+    // Sends one event line now, as --event-every sends them (same name, alternation, backlog rule
+    // and --bad-event).
+    void sendEventNow() { sendEvent(); }
+
   signals:
     void rowsChanged(const QByteArrayList& rows);
     // The line was dropped after --drop-after requests; the program should end with code.

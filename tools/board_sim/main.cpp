@@ -21,6 +21,7 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
+boardsim::Board* signalledBoard = nullptr;  // set once the board runs
 
 void onSignal(int signo) {
     const int saved = errno;
@@ -30,6 +31,8 @@ void onSignal(int signo) {
 }
 
 // SIGINT, SIGTERM and SIGHUP end the event loop, so the link is removed on the way out.
+// SIGUSR1 makes the board forget its rows, SIGUSR2 send an event line; both are ignored until the
+// board runs.
 bool watchSignals(QCoreApplication& app) {
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) < 0) {
         return false;
@@ -38,16 +41,30 @@ bool watchSignals(QCoreApplication& app) {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2}) {
         sigaction(s, &sa, nullptr);
     }
     signal(SIGPIPE, SIG_IGN);
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char buffer[16];
-        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+        ssize_t n = 0;
+        while ((n = ::read(signalPipe[0], buffer, sizeof buffer)) > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                const int signo = static_cast<unsigned char>(buffer[i]);
+                if (signo == SIGUSR1) {
+                    if (signalledBoard) {
+                        signalledBoard->forgetRows();
+                    }
+                } else if (signo == SIGUSR2) {
+                    if (signalledBoard) {
+                        signalledBoard->sendEventNow();
+                    }
+                } else {
+                    app.exit(0);
+                }
+            }
         }
-        app.exit(0);
     });
     return true;
 }
@@ -115,10 +132,12 @@ int main(int argc, char** argv) {
         widget->show();
     }
 
+    signalledBoard = &board;
     std::printf("READY %s\n", qPrintable(link));
     std::fflush(stdout);
 
     const int code = app->exec();
+    signalledBoard = nullptr;
     board.shutdown();
     return code;
 }

@@ -14,6 +14,9 @@ replacing a symbolic link of that name, and then prints one line to stdout:
   READY <absolute path of the link>
 Wait for that line before opening the port. Nothing else goes to stdout; diagnostics go to
 stderr. The link is removed on exit (SIGINT, SIGTERM, SIGHUP, --drop-after, window closed).
+Signals once READY is out: SIGUSR1 makes the board forget its rows as a restart does (each
+row 0.000 again, the settings kept; --state is rewritten); SIGUSR2 sends one event line
+now, as --event-every does (its name, alternation, backlog rule and --bad-event).
 The simulator holds the slave open itself, so a client may close and reopen the port at will.
 Exit status: 0 normal end, 1 start-up failure, 2 bad command line.
 
