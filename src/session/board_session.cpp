@@ -35,9 +35,18 @@ void Board_Session::Attach_Line() {
 }
 
 void Board_Session::Close() {
-    if (handle_.line)
-        handle_.line->disconnect(this);
-    Close_Port(handle_);
+    if (!handle_.line) {
+        Close_Port(handle_);
+        return;
+    }
+    handle_.line->disconnect(this);
+    // The port may be closed from inside its own readyRead (a search that ends on the answer): the
+    // object is kept until the next turn of the loop.
+    std::unique_ptr<Serial_Line> line;
+    Close_Port(handle_, &line);
+    retired_.push_back(std::move(line));
+    if (retired_.size() == 1)
+        QTimer::singleShot(0, this, [this] { retired_.clear(); });
 }
 
 void Board_Session::Select_Port(const QString& port_name) {

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "board/line_assembly.h"
 #include "model/program_model.h"
@@ -109,6 +111,8 @@ class Board_Session : public QObject {
     Session_Clock* clock_;
     Session_Host* host_ = nullptr;
     Serial_Handle handle_;
+    // Lines closed while one of their own signals may still be running; they go on the next turn.
+    std::vector<std::unique_ptr<Serial_Line>> retired_;
     Line_Assembly line_;
     Exchange_State exchange_;
 

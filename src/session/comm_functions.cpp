@@ -28,12 +28,14 @@ Serial_Handle Open_Port(const Port_Opener& opener, const QString& port_name) {
     return handle;
 }
 
-void Close_Port(Serial_Handle& handle) {
+void Close_Port(Serial_Handle& handle, std::unique_ptr<Serial_Line>* keep) {
     if (handle.line) {
         handle.line->setDtr(false);
         handle.line->setRts(false);
         handle.line->purgeInput();
         handle.line->close();
+        if (keep)
+            *keep = std::move(handle.line);
         handle.line.reset();
     }
     handle.state = Serial_Handle::State::Zero;

@@ -31,8 +31,9 @@ Port_Opener System_Port_Opener(const QString& program_dir, const QString& baud_t
 // Opens the named port through the opener, then raises RTS and DTR.
 Serial_Handle Open_Port(const Port_Opener& opener, const QString& port_name);
 
-// Lowers DTR and RTS, discards pending input, closes the port; the handle ends at zero.
-void Close_Port(Serial_Handle& handle);
+// Lowers DTR and RTS, discards pending input, closes the port; the handle ends at zero. The closed
+// line object is destroyed, or handed to *keep when that is given.
+void Close_Port(Serial_Handle& handle, std::unique_ptr<Serial_Line>* keep = nullptr);
 
 // Discards pending output, then pending input, then writes the line one byte at a time.
 void Write_Command(Serial_Handle& handle, const QByteArray& command_line);

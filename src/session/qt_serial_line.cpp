@@ -1,15 +1,52 @@
 #include "session/qt_serial_line.h"
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#include <sys/ioctl.h>
+#endif
+
 Qt_Serial_Line::Qt_Serial_Line() {
     connect(&port_, &QSerialPort::readyRead, this, &Serial_Line::readyRead);
-    // A device that went away keeps signalling that it can be read; closing it stops that, and the
-    // exchange that waits on it ends at its deadline.
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::ResourceError || !port_.isOpen())
-            return;
-        port_.close();
-        emit lost();
+        if (error == QSerialPort::ResourceError)
+            Went_Away();
     });
+}
+
+// A device whose far end has gone (a pulled USB converter, a closed pseudo-terminal) stays readable
+// for ever while every read brings nothing, so the event loop would wake without pause. A notifier of
+// our own looks at the descriptor's state each time it wakes and closes the line once only the
+// hang-up is left, after the last bytes have been read.
+void Qt_Serial_Line::Watch_Hangup() {
+#ifdef Q_OS_UNIX
+    hangup_ = std::make_unique<QSocketNotifier>(port_.handle(), QSocketNotifier::Read);
+    connect(hangup_.get(), &QSocketNotifier::activated, this, &Qt_Serial_Line::Check_Hangup);
+#endif
+}
+
+void Qt_Serial_Line::Check_Hangup() {
+#ifdef Q_OS_UNIX
+    if (!port_.isOpen())
+        return;
+    const int fd = static_cast<int>(port_.handle());
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return;
+    int waiting = 0;
+    if ((p.revents & POLLIN) && ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0)
+        return;  // the port reads what is left first
+    Went_Away();
+#endif
+}
+
+void Qt_Serial_Line::Went_Away() {
+    if (!port_.isOpen())
+        return;
+    if (hangup_)
+        hangup_->setEnabled(false);
+    port_.close();
+    lock_.release();
+    emit lost();
 }
 
 std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::open(const QString& device_path, int baud, Parity parity,
@@ -65,6 +102,7 @@ std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::open(const QString& device_path,
     p.setStopBits(QSerialPort::OneStop);
     p.setFlowControl(QSerialPort::NoFlowControl);
     p.setReadBufferSize(2048);
+    line->Watch_Hangup();
     return line;
 }
 
@@ -100,6 +138,8 @@ void Qt_Serial_Line::setRts(bool high) {
     port_.setRequestToSend(high);
 }
 void Qt_Serial_Line::close() {
+    if (hangup_)
+        hangup_->setEnabled(false);
     port_.close();
     lock_.release();
 }

@@ -177,15 +177,9 @@ class Tst_Board_Line : public QObject {
         disconnect(watch);
         QCOMPARE(result->outcome, Outcome::Timed_Out);
         QCOMPARE(sim.received(), QList<QByteArray>({"READ=;345;"}));
-        QEXPECT_FAIL("",
-                     "A hung-up pseudo-terminal reads as end of file: QSerialPort reports no error, so the "
-                     "line neither closes nor says lost, and its read notifier fires without pause until "
-                     "the next write fails",
-                     Continue);
         QVERIFY2(
             notifications.count < 50,
             qPrintable(QStringLiteral("%1 read notifications during the wait").arg(notifications.count)));
-        QEXPECT_FAIL("", "The same fault: the hang-up is not noticed while nothing is written", Continue);
         QVERIFY(lost_in_wait);
     }
 };

@@ -188,10 +188,6 @@ class Tst_Port_Search : public QObject {
         search();
         QCOMPARE(found, std::optional<bool>(true));
         QCOMPARE(host->selected_port, QString("COM3"));
-        QEXPECT_FAIL("",
-                     "The search ends inside the readyRead() that brought the identity line and closes the "
-                     "line there: QSerialPort writes to its freed self after the signal (a use after free)",
-                     Continue);
         QCOMPARE(destroyed_in_signal, 0);
         session.reset();  // before destroyed_in_signal goes out of scope
     }
