@@ -1,6 +1,10 @@
 #include "ui/radio_group.h"
 
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "ui/text_fit.h"
 
 Radio_Group::Radio_Group(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
     // Exclusive, so that arrow keys move the choice and a button never unchecks itself; a choice
@@ -80,5 +84,12 @@ void Radio_Group::placeButtons() {
         // Items fill the columns top to bottom, the next column after a full one.
         const int col = i / rows, row = i % rows;
         b->setGeometry(left + col * cellW, top + row * cellH, cellW, cellH < 14 ? 14 : cellH);
+        // An item too wide for its cell is set in the condensed face rather than cut.
+        b->setFont(QFont());
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        Fit_Text_Face(b, b->text(),
+                      style()->subElementRect(QStyle::SE_RadioButtonContents, &option, b).width());
     }
 }
