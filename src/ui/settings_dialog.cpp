@@ -94,10 +94,7 @@ void Connect_Display_Handlers(TForm2* form) {
 // The operator's settings are stored, and the settings file saved, at every change.
 void Connect_Operator_Settings(TForm2* form) {
     Ui::TForm2* ui = form->ui();
-    // A number typed below a box's range becomes its lowest value when the box is left; a keystroke
-    // that would pass the top of the range is refused.
-    for (QSpinBox* box : {ui->SpinEdit5, ui->SpinEdit4, ui->SpinEdit10, ui->SpinEdit1})
-        box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // The boxes (Spin_Edit) take a number as typed and bring it into their range when they are left.
     QObject::connect(ui->SpinEdit5, &QSpinBox::valueChanged, form,
                      Handler([form] { form->SpinEdit5Change(); }));
     QObject::connect(ui->SpinEdit4, &QSpinBox::valueChanged, form,

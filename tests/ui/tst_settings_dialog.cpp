@@ -71,6 +71,22 @@ class Tst_Settings_Dialog : public QObject {
         QCOMPARE(d()->SpinEdit5->value(), 5);
         QCOMPARE(saved("Timeout_for_command"), 500);
 
+        // Typed above the range, the text stands as typed until the box is left, then becomes the
+        // highest value.
+        d()->SpinEdit5->setFocus();
+        d()->SpinEdit5->selectAll();
+        QTest::keyClicks(d()->SpinEdit5, "150");
+        QCOMPARE(d()->SpinEdit5->text(), QString("150"));
+        d()->SpinEdit4->setFocus();
+        QCOMPARE(d()->SpinEdit5->value(), 100);
+        QCOMPARE(app().Timeout_for_command, 10000);
+        QCOMPARE(saved("Timeout_for_command"), 10000);
+        // A keystroke that gives no whole number is refused.
+        d()->SpinEdit4->selectAll();
+        QTest::keyClicks(d()->SpinEdit4, "x7");
+        QCOMPARE(d()->SpinEdit4->text(), QString("7"));
+        QCOMPARE(app().Attempts, 7);
+
         d()->CheckBox2->setChecked(true);
         QVERIFY(app().Send_If_Changed);
         QCOMPARE(saved("Send_If_Changed"), 1);
