@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHideEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -99,6 +100,18 @@ Shedule_Answer Shedule_Lookup(int first_correction, int second_correction) {
             break;
     }
     return answer;
+}
+
+int Stack_Left(const QWidget* main, const QWidget* dialog) {
+    const QRect outer = main->frameGeometry();
+    int left = outer.left() + outer.width() + 20;
+    if (const QScreen* screen = main->screen()) {
+        const QRect room = screen->availableGeometry();
+        const int width = dialog->frameGeometry().width();
+        if (left + width > room.left() + room.width())
+            left = qMax(room.left(), room.left() + room.width() - width);
+    }
+    return left;
 }
 
 TForm13::TForm13(QWidget* parent) : QDialog(parent), ui_(new Ui::TForm13) {
@@ -236,7 +249,7 @@ void TForm13::FormShow() {
         const QRect settings = a.Form2->frameGeometry();
         top = settings.top() + settings.height();
     }
-    move(main.width() + 20, top);
+    move(Stack_Left(a.Form1, this), top);
 }
 
 void TForm13::FormHide() {

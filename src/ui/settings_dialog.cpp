@@ -130,7 +130,7 @@ void TForm2::FormShow() {
             const QRect autos = a.Form13->frameGeometry();
             top = autos.top() + autos.height();
         }
-        move(outer.width() + 20, top);
+        move(Stack_Left(main, this), top);
     }
 
     // Without a data file the rows have nothing to load: write one of ten zero values. A failed write

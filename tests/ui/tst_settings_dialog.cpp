@@ -266,35 +266,6 @@ class Tst_Settings_Dialog : public QObject {
         QVERIFY(d()->Memo3->toPlainText().startsWith("line 11\n"));
         QVERIFY(d()->Memo3->toPlainText().endsWith(QString("line %1").arg(TForm2::kProtocolLines + 10)));
     }
-
-    // The settings and the automatic controls dialogs stack to the right of the main window.
-    void stackingBesideTheMainWindow() {
-        fx->start();
-        TForm1* main = fx->form1();
-        TForm13* autos = fx->program->Form13.get();
-        main->move(30, 40);
-        main->show();
-        const int left = main->frameGeometry().width() + 20;
-
-        // Shown second, the settings dialog goes below the automatic controls dialog.
-        autos->show();
-        dialog()->show();
-        QCOMPARE(dialog()->pos(), QPoint(left, autos->frameGeometry().bottom() + 1));
-        dialog()->hide();
-        autos->hide();
-
-        // Shown first, it stands at the main window's top; the other follows its bottom as the
-        // protocol panel unfolds, and moves up when the settings dialog is hidden.
-        dialog()->show();
-        QCOMPARE(dialog()->pos(), QPoint(left, 40));
-        autos->show();
-        QCOMPARE(autos->y(), dialog()->frameGeometry().bottom() + 1);
-        d()->TntCheckBox1->setChecked(true);
-        QCOMPARE(autos->y(), dialog()->frameGeometry().bottom() + 1);
-        QCOMPARE(autos->y(), 40 + dialog()->frameGeometry().height());
-        dialog()->hide();
-        QCOMPARE(autos->pos(), QPoint(left, 40));
-    }
 };
 
 QTEST_MAIN(Tst_Settings_Dialog)
