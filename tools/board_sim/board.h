@@ -32,9 +32,11 @@ class Board : public QObject {
     void shutdown();
 
     const QByteArrayList& rows() const { return rows_; }
+    const QByteArrayList& settings() const { return settings_; }
 
   signals:
     void rowsChanged(const QByteArrayList& rows);
+    void settingsChanged(const QByteArrayList& settings);
     // The line was dropped after --drop-after requests; the program should end with code.
     void finished(int code);
 
