@@ -8,8 +8,10 @@
 #include "ui_tform1.h"
 
 void Init_Application() {
+    // The name only: a display name would be appended by the window system to every window's
+    // title, and each window's title is exactly its caption. A message box without a caption of
+    // its own still falls back to this name.
     QApplication::setApplicationName(QStringLiteral("Morvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
 }
 
 Program::Program(Port_Opener opener) : host(context) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHideEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -97,6 +98,18 @@ Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second
             break;
     }
     return answer;
+}
+
+int Stack_Left(const QWidget* main, const QWidget* dialog) {
+    const QRect outer = main->frameGeometry();
+    int left = outer.left() + outer.width() + 20;
+    if (const QScreen* screen = main->screen()) {
+        const QRect room = screen->availableGeometry();
+        const int width = dialog->frameGeometry().width();
+        if (left + width > room.left() + room.width())
+            left = qMax(room.left(), room.left() + room.width() - width);
+    }
+    return left;
 }
 
 TForm13::TForm13(Program_Context& context, QWidget* parent)
@@ -241,7 +254,7 @@ void TForm13::FormShow() {
         const QRect settings = a.Form2->frameGeometry();
         top = settings.top() + settings.height();
     }
-    move(main.width() + 20, top);
+    move(Stack_Left(a.Form1, this), top);
 }
 
 void TForm13::FormHide() {

@@ -18,7 +18,7 @@ namespace {
 
 const QByteArray kSection = "Controller";
 constexpr int kCorrectionMin = -127;
-constexpr int kCorrectionMax = 128;
+constexpr int kCorrectionMax = 127;  // the controller reads its byte 128 as -128
 
 QString Settings_Path(const Program_Context& a) {
     return a.Program_Dir + QStringLiteral("Vevuvored_edizu.ini");

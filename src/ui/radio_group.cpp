@@ -1,10 +1,17 @@
 #include "ui/radio_group.h"
 
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "ui/text_fit.h"
 
 Radio_Group::Radio_Group(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
-    group_->setExclusive(false);  // lets the group show no choice at all
-    connect(group_, &QButtonGroup::idClicked, this, &Radio_Group::onButtonClicked);
+    // Exclusive, so that arrow keys move the choice and a button never unchecks itself; a choice
+    // reaches the handler however the button became checked: a click, an arrow key or the
+    // accessibility interface's toggle.
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idToggled, this, &Radio_Group::onButtonToggled);
 }
 
 void Radio_Group::setItems(const QStringList& items) {
@@ -24,18 +31,26 @@ void Radio_Group::setItemIndex(int index) {
     if (index == index_)
         return;
     index_ = index;
-    for (QAbstractButton* b : group_->buttons())
-        b->setChecked(group_->id(b) == index_);
+    showIndex();
     emit clicked();
 }
 
-void Radio_Group::onButtonClicked(int id) {
-    // A click on the chosen button would uncheck it in a non-exclusive group: keep it chosen.
-    if (id == index_) {
-        group_->button(id)->setChecked(true);
-        return;
+// The buttons show the item index: one checked, or none for -1, which an exclusive group only
+// allows while it is not exclusive.
+void Radio_Group::showIndex() {
+    if (index_ == -1) {
+        group_->setExclusive(false);
+        for (QAbstractButton* b : group_->buttons())
+            b->setChecked(false);
+        group_->setExclusive(true);
+    } else if (QAbstractButton* b = group_->button(index_)) {
+        b->setChecked(true);
     }
-    setItemIndex(id);
+}
+
+void Radio_Group::onButtonToggled(int id, bool checked) {
+    if (checked)
+        setItemIndex(id);
 }
 
 void Radio_Group::rebuild() {
@@ -69,5 +84,12 @@ void Radio_Group::placeButtons() {
         // Items fill the columns top to bottom, the next column after a full one.
         const int col = i / rows, row = i % rows;
         b->setGeometry(left + col * cellW, top + row * cellH, cellW, cellH < 14 ? 14 : cellH);
+        // An item too wide for its cell is set in the condensed face rather than cut.
+        b->setFont(QFont());
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        Fit_Text_Face(b, b->text(),
+                      style()->subElementRect(QStyle::SE_RadioButtonContents, &option, b).width());
     }
 }

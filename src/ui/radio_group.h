@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // A titled group of radio buttons laid out in columns, with a changeable item list and an item
-// index that can hold "nothing chosen" (-1). Changing the index, whether by a click or from the
-// program, emits clicked() once; choosing the item that is already chosen emits nothing.
+// index that can hold "nothing chosen" (-1). Changing the index, whether by a click, an arrow key,
+// the accessibility interface or from the program, emits clicked() once; choosing the item that is
+// already chosen emits nothing. At most one item shows checked.
 class Radio_Group : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
@@ -34,7 +35,8 @@ class Radio_Group : public QGroupBox {
   private:
     void rebuild();
     void placeButtons();
-    void onButtonClicked(int id);
+    void showIndex();
+    void onButtonToggled(int id, bool checked);
 
     QStringList items_;
     int columns_ = 1;

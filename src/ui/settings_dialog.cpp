@@ -80,10 +80,7 @@ void Connect_Display_Handlers(TForm2* form) {
 // The operator's settings are stored, and the settings file saved, at every change.
 void Connect_Operator_Settings(TForm2* form) {
     Ui::TForm2* ui = form->ui();
-    // A number typed below a box's range becomes its lowest value when the box is left; a keystroke
-    // that would pass the top of the range is refused.
-    for (QSpinBox* box : {ui->SpinEdit5, ui->SpinEdit4, ui->SpinEdit10, ui->SpinEdit1})
-        box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // The boxes (Spin_Edit) take a number as typed and bring it into their range when they are left.
     QObject::connect(ui->SpinEdit5, &QSpinBox::valueChanged, form,
                      Handler(form->ctx().notices, [form] { form->SpinEdit5Change(); }));
     QObject::connect(ui->SpinEdit4, &QSpinBox::valueChanged, form,
@@ -124,7 +121,7 @@ void TForm2::FormShow() {
             const QRect autos = a.Form13->frameGeometry();
             top = autos.top() + autos.height();
         }
-        move(outer.width() + 20, top);
+        move(Stack_Left(main, this), top);
     }
 
     // Without a data file the rows have nothing to load: write one of ten zero values. A failed write

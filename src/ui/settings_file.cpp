@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "files/file_write.h"
 #include "files/ini_codec.h"
@@ -40,12 +42,28 @@ QString Settings_Path(const Program_Context& a) {
     return a.Program_Dir + QStringLiteral("Vevuvored_edizu.ini");
 }
 
-// Texts of the file are bytes of the 8-bit code page and are written back as they were read.
+// Texts of the file are bytes in the system's encoding (UTF-8 on Linux, the ANSI code page on
+// Windows): they are shown decoded, and written back encoded.
 QString Text_Of(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes);
+    return QStringDecoder(QStringDecoder::System).decode(bytes);
 }
 QByteArray Bytes_Of(const QString& text) {
-    return text.toLatin1();
+    return QStringEncoder(QStringEncoder::System).encode(text);
+}
+
+// The names and codes keep the bytes they were read with: a text that is not valid in the system's
+// encoding would not survive decoding and encoding again. The holder control carries the bytes; they
+// are written back as long as the control still shows what they decode to.
+const char* const kFileBytes = "fileBytes";
+QString Held_Text(QObject* holder, const QByteArray& bytes) {
+    holder->setProperty(kFileBytes, bytes);
+    return Text_Of(bytes);
+}
+QByteArray Held_Bytes(const QObject* holder, const QString& shown) {
+    const QVariant held = holder->property(kFileBytes);
+    if (held.isValid() && Text_Of(held.toByteArray()) == shown)
+        return held.toByteArray();
+    return Bytes_Of(shown);
 }
 
 // Puts a check box into a state and runs its handler once: through the box's own change signal
@@ -100,9 +118,11 @@ void TForm1::Save_Settings() {
         ini.setBoolean(kTablo, Enable_Key(row), Row_Check(row)->isChecked());
     ini.setBoolean(kTablo, "Replys", s->CheckBox5->isChecked());
     for (int row = 1; row <= 10; ++row)
-        ini.setText(kTablo, "Name_" + QByteArray::number(row), Bytes_Of(board->Name_Edit(row)->text()));
+        ini.setText(kTablo, "Name_" + QByteArray::number(row),
+                    Held_Bytes(board->Name_Edit(row), board->Name_Edit(row)->text()));
     for (int i = 1; i <= 5; ++i)
-        ini.setText(kTablo, "VAL_" + QByteArray::number(i), Bytes_Of(board->Currency_Box(i)->currentText()));
+        ini.setText(kTablo, "VAL_" + QByteArray::number(i),
+                    Held_Bytes(board->Currency_Box(i), board->Currency_Box(i)->currentText()));
     ini.setInteger(kTablo, "Board_type", board->ui()->RadioGroup2->itemIndex());
     ini.setInteger(kTablo, "Digits", a.Digit_Count);
 
@@ -157,10 +177,12 @@ void TForm1::Load_Settings() {
 
     for (int row = 1; row <= 10; ++row)
         board->Name_Edit(row)->setText(
-            Text_Of(ini.text(kTablo, "Name_" + QByteArray::number(row)).value_or(kDefaultNames[row - 1])));
+            Held_Text(board->Name_Edit(row),
+                      ini.text(kTablo, "Name_" + QByteArray::number(row)).value_or(kDefaultNames[row - 1])));
     for (int i = 1; i <= 5; ++i)
         board->Currency_Box(i)->setCurrentText(
-            Text_Of(ini.text(kTablo, "VAL_" + QByteArray::number(i)).value_or(kDefaultCodes[i - 1])));
+            Held_Text(board->Currency_Box(i),
+                      ini.text(kTablo, "VAL_" + QByteArray::number(i)).value_or(kDefaultCodes[i - 1])));
     for (int row = 1; row <= 10; ++row)
         Set_Row_Name(row, board->Name_Edit(row)->text());
 

@@ -1,5 +1,6 @@
 #include "ui/test_dialog.h"
 
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include "session/board_session.h"
@@ -26,9 +27,12 @@ QString TForm11::Pattern_Text(int item) {
     return item >= 0 && item < items.size() ? items[item] : QString();
 }
 
+// Only the program's own showing opens the dialog afresh; the window system showing it again (restored
+// after minimising) leaves the choice, the status and the data file alone.
 void TForm11::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Run_Handler(ctx().notices, [this] { FormShow(); });
+    if (!event->spontaneous())
+        Run_Handler(ctx().notices, [this] { FormShow(); });
 }
 
 void TForm11::FormShow() {

@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "board/settings_line.h"
 #include "files/ini_codec.h"
 #include "fixtures.h"
 #include "model/clock.h"
@@ -60,7 +61,7 @@ class Tst_Controller_Section : public QObject {
         a.ON_Time = "19:45:30";
         d()->SpinEdit8->setValue(-12);
         d()->SpinEdit9->setValue(19);
-        d()->SpinEdit6->setValue(128);
+        d()->SpinEdit6->setValue(127);
         d()->SpinEdit7->setValue(-127);
         d()->ComboBox2->setCurrentIndex(3);  // "75%"
         d()->ComboBox4->setCurrentIndex(0);  // "Min"
@@ -122,7 +123,7 @@ class Tst_Controller_Section : public QObject {
         QCOMPARE(doc.text("Controller", "ON_Time"), QByteArray("19:45:30"));
         QCOMPARE(doc.integer("Controller", "Enable_Events"), -1);
         QCOMPARE(doc.integer("Controller", "Brightness_Mode"), 4);
-        QCOMPARE(doc.integer("Controller", "OFF_Time_Correction"), 128);
+        QCOMPARE(doc.integer("Controller", "OFF_Time_Correction"), 127);
         QCOMPARE(doc.integer("Controller", "Morning_Brightness"), 3);
         QCOMPARE(doc.integer("Controller", "Evening_Brightness"), 0);
         QCOMPARE(doc.integer("Controller", "Time_Temp_Dispalay"), 10);
@@ -148,7 +149,7 @@ class Tst_Controller_Section : public QObject {
                  QStringList({"06:30:00", "21:15:00", "07:00:00", "19:45:30"}));
         QCOMPARE(d()->SpinEdit8->value(), -12);
         QCOMPARE(d()->SpinEdit9->value(), 19);
-        QCOMPARE(d()->SpinEdit6->value(), 128);
+        QCOMPARE(d()->SpinEdit6->value(), 127);
         QCOMPARE(d()->SpinEdit7->value(), -127);
         QCOMPARE(d()->ComboBox2->currentText(), QString("75%"));
         QCOMPARE(d()->ComboBox4->currentText(), QString("Min"));
@@ -174,7 +175,8 @@ class Tst_Controller_Section : public QObject {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<int>("expected");
         QTest::newRow("correction above the range")
-            << QByteArray("Morning_Time_Correction") << QByteArray("500") << 128;
+            << QByteArray("Morning_Time_Correction") << QByteArray("500") << 127;
+        QTest::newRow("correction of 128") << QByteArray("OFF_Time_Correction") << QByteArray("128") << 127;
         QTest::newRow("correction below the range")
             << QByteArray("Evening_Time_Correction") << QByteArray("-900") << -127;
         QTest::newRow("correction not a number")
@@ -200,6 +202,17 @@ class Tst_Controller_Section : public QObject {
         main()->Load_Controller_Settings();
         QCOMPARE(control[key](), expected);
         QVERIFY(!fx->ctx().Settings_Loading);
+    }
+
+    // Every value the four correction boxes allow comes back unchanged from the byte the controller
+    // gets and reports: -127..127.
+    void everyCorrectionSurvivesTheBoard() {
+        for (QSpinBox* box : {d()->SpinEdit8, d()->SpinEdit9, d()->SpinEdit6, d()->SpinEdit7}) {
+            QCOMPARE(box->minimum(), -127);
+            QCOMPARE(box->maximum(), 127);
+            for (int v = box->minimum(); v <= box->maximum(); ++v)
+                QCOMPARE(Byte_To_Signed(Signed_To_Byte(v)), v);
+        }
     }
 
     void loadWithoutAFileGivesTheDefaults() {

@@ -72,6 +72,22 @@ class Tst_Settings_Dialog : public QObject {
         QCOMPARE(d()->SpinEdit5->value(), 5);
         QCOMPARE(saved("Timeout_for_command"), 500);
 
+        // Typed above the range, the text stands as typed until the box is left, then becomes the
+        // highest value.
+        d()->SpinEdit5->setFocus();
+        d()->SpinEdit5->selectAll();
+        QTest::keyClicks(d()->SpinEdit5, "150");
+        QCOMPARE(d()->SpinEdit5->text(), QString("150"));
+        d()->SpinEdit4->setFocus();
+        QCOMPARE(d()->SpinEdit5->value(), 100);
+        QCOMPARE(fx->ctx().Timeout_for_command, 10000);
+        QCOMPARE(saved("Timeout_for_command"), 10000);
+        // A keystroke that gives no whole number is refused.
+        d()->SpinEdit4->selectAll();
+        QTest::keyClicks(d()->SpinEdit4, "x7");
+        QCOMPARE(d()->SpinEdit4->text(), QString("7"));
+        QCOMPARE(fx->ctx().Attempts, 7);
+
         d()->CheckBox2->setChecked(true);
         QVERIFY(fx->ctx().Send_If_Changed);
         QCOMPARE(saved("Send_If_Changed"), 1);
@@ -252,35 +268,6 @@ class Tst_Settings_Dialog : public QObject {
         QCOMPARE(d()->Memo3->blockCount(), TForm2::kProtocolLines);
         QVERIFY(d()->Memo3->toPlainText().startsWith("line 11\n"));
         QVERIFY(d()->Memo3->toPlainText().endsWith(QString("line %1").arg(TForm2::kProtocolLines + 10)));
-    }
-
-    // The settings and the automatic controls dialogs stack to the right of the main window.
-    void stackingBesideTheMainWindow() {
-        fx->start();
-        TForm1* main = fx->form1();
-        TForm13* autos = fx->program->Form13.get();
-        main->move(30, 40);
-        main->show();
-        const int left = main->frameGeometry().width() + 20;
-
-        // Shown second, the settings dialog goes below the automatic controls dialog.
-        autos->show();
-        dialog()->show();
-        QCOMPARE(dialog()->pos(), QPoint(left, autos->frameGeometry().bottom() + 1));
-        dialog()->hide();
-        autos->hide();
-
-        // Shown first, it stands at the main window's top; the other follows its bottom as the
-        // protocol panel unfolds, and moves up when the settings dialog is hidden.
-        dialog()->show();
-        QCOMPARE(dialog()->pos(), QPoint(left, 40));
-        autos->show();
-        QCOMPARE(autos->y(), dialog()->frameGeometry().bottom() + 1);
-        d()->TntCheckBox1->setChecked(true);
-        QCOMPARE(autos->y(), dialog()->frameGeometry().bottom() + 1);
-        QCOMPARE(autos->y(), 40 + dialog()->frameGeometry().height());
-        dialog()->hide();
-        QCOMPARE(autos->pos(), QPoint(left, 40));
     }
 };
 

@@ -81,7 +81,8 @@ class Tst_Settings_File : public QObject {
         QCOMPARE(Shown_Rows(fx->form1()), 7);
         QVERIFY(!fx->form1()->Edit(1)->isEnabled());
         QVERIFY(fx->form1()->Edit(9)->isEnabled());
-        QCOMPARE(fx->form1()->Name_Label(1)->text(), QString::fromLatin1("A-95 \xC1\xE5\xED\xE7\xE8\xED"));
+        // Bytes that are not text in the system's encoding show as replacement characters.
+        QVERIFY(fx->form1()->Name_Label(1)->text().startsWith("A-95 \uFFFD"));
         QCOMPARE(fx->form1()->Name_Label(2)->text(), "<b>GAS</b>");
         QCOMPARE(fx->form1()->Name_Label(2)->textFormat(), Qt::PlainText);
         QCOMPARE(fx->form1()->Name_Label(3)->text(), "REGULAR");  // absent: its default
@@ -136,6 +137,36 @@ class Tst_Settings_File : public QObject {
         for (const auto& [key, value] : expected_tablo)
             QCOMPARE(doc.text("Tablo", key).value_or("(missing)"), value);
         QVERIFY(!saved.contains("Hand_Added"));
+    }
+
+    // Names and codes show decoded in the system's encoding (UTF-8 here), in any script, and go back
+    // to the file byte for byte, also bytes that are not valid in that encoding.
+    void namesInAnyScriptKeepTheirBytes() {
+        const QByteArray georgian = QString("ბენზინი").toUtf8();
+        const QByteArray cyrillic = QString("ДИЗЕЛЬ").toUtf8();
+        const QByteArray invalid = "A\xff\xe1\x83Z";  // a stray byte and a cut sequence
+        const QByteArray code = QString("₾").toUtf8();
+        Write_All(fx->path(kIni), "[Tablo]\r\nName_1=" + georgian + "\r\nName_2=" + cyrillic +
+                                      "\r\nName_3=" + invalid + "\r\nVAL_2=" + code + "\r\n");
+        fx->start();
+        QCOMPARE(fx->form1()->Name_Label(1)->text(), QString("ბენზინი"));
+        QCOMPARE(fx->form1()->Name_Label(2)->text(), QString("ДИЗЕЛЬ"));
+        QVERIFY(fx->form1()->Name_Label(3)->text().startsWith('A'));
+        QCOMPARE(fx->program->Form12->Currency_Box(2)->currentText(), QString("₾"));
+
+        fx->form1()->Save_Settings();
+        const Ini_Document doc = Ini_Document::parse(Read_All(fx->path(kIni)));
+        QCOMPARE(doc.text("Tablo", "Name_1"), georgian);
+        QCOMPARE(doc.text("Tablo", "Name_2"), cyrillic);
+        QCOMPARE(doc.text("Tablo", "Name_3"), invalid);
+        QCOMPARE(doc.text("Tablo", "Name_4"), QByteArray("EURO DIESEL"));
+        QCOMPARE(doc.text("Tablo", "VAL_2"), code);
+
+        // A name changed in the program is written in the system's encoding.
+        fx->program->Form12->Name_Edit(3)->setText("ბ");
+        fx->form1()->Save_Settings();
+        QCOMPARE(Ini_Document::parse(Read_All(fx->path(kIni))).text("Tablo", "Name_3"),
+                 QString("ბ").toUtf8());
     }
 
     void countsAreClampedAndMalformedValuesGiveDefaults_data() {

@@ -129,6 +129,24 @@ class Tst_Test_Patterns : public QObject {
         QCOMPARE(f1()->Status(0), QString("Sent OK"));
     }
 
+    // Restored after minimising, the dialog keeps its choice, the status and the data file: only the
+    // program's own showing opens it afresh.
+    void restoringTheWindowRunsNoOpeningSteps() {
+        Board_Sim sim(fx->portsDir(), 3);
+        QVERIFY(sim.ready());
+        f1()->est1Click();
+        click(2);
+        QCOMPARE(f1()->Status(0), QString("Sent OK"));
+        QVERIFY(QFile::remove(fx->path("Tablo_data.tbl")));
+        dialog()->setWindowState(Qt::WindowMinimized);
+        dialog()->setWindowState(Qt::WindowNoState);
+        QVERIFY(dialog()->isVisible());
+        QCOMPARE(patterns()->itemIndex(), 2);
+        QCOMPARE(f1()->Status(0), QString("Sent OK"));
+        QVERIFY(!QFile::exists(fx->path("Tablo_data.tbl")));
+        QCOMPARE(sends(sim).size(), 1);
+    }
+
     void noBoardKeepsThePattern() {
         f1()->est1Click();
         click(11);

@@ -259,6 +259,7 @@ std::optional<QByteArray> Board::replyTo(const QByteArray& line) {
             }
             settings_ = *fields;
             writeState();
+            emit settingsChanged(settings_);
             return ok;
         }
         case Command::Unknown:

@@ -32,6 +32,7 @@ class Board : public QObject {
     void shutdown();
 
     const QByteArrayList& rows() const { return rows_; }
+    const QByteArrayList& settings() const { return settings_; }
 
     // Loses the rows as a restart does: each becomes the start-up value again (the settings are
     // kept). The state file and the window follow.
@@ -42,6 +43,7 @@ class Board : public QObject {
 
   signals:
     void rowsChanged(const QByteArrayList& rows);
+    void settingsChanged(const QByteArrayList& settings);
     // The line was dropped after --drop-after requests; the program should end with code.
     void finished(int code);
 

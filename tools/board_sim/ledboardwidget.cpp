@@ -2,7 +2,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTime>
+#include <QTimer>
 
+#include "display_state.h"
 #include "protocol.h"
 
 namespace boardsim {
@@ -48,12 +51,20 @@ int segmentsOf(char c) {
 
 const QColor kLit(255, 40, 30);
 const QColor kUnlit(48, 8, 6);
+const QColor kBacklight(40, 44, 70);
+
+// The lit colour at a share of full brightness, never darker than an unlit segment.
+QColor litAt(double share) {
+    return QColor(qMax(kUnlit.red(), int(kLit.red() * share)),
+                  qMax(kUnlit.green(), int(kLit.green() * share)),
+                  qMax(kUnlit.blue(), int(kLit.blue() * share)));
+}
 
 // Digit proportions: width and the distance to the next digit, as parts of the height.
 constexpr qreal kDigitWidth = 0.52;
 constexpr qreal kDigitPitch = 0.72;
 
-void drawDigit(QPainter& p, const QRectF& r, const Cell& cell) {
+void drawDigit(QPainter& p, const QRectF& r, const Cell& cell, const QColor& lit) {
     const qreal t = r.width() * 0.2;  // segment thickness
     const qreal h = t / 2;
     const qreal g = t * 0.18;  // gap between neighbouring segments
@@ -78,13 +89,13 @@ void drawDigit(QPainter& p, const QRectF& r, const Cell& cell) {
         vertical(x0, y0, ym),  // f
         horizontal(ym),        // g
     };
-    const int lit = segmentsOf(cell.ch);
+    const int on = segmentsOf(cell.ch);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 7; ++i) {
-        p.setBrush((lit >> i) & 1 ? kLit : kUnlit);
+        p.setBrush((on >> i) & 1 ? lit : kUnlit);
         p.drawPolygon(segments[i]);
     }
-    p.setBrush(cell.point ? kLit : kUnlit);
+    p.setBrush(cell.point ? lit : kUnlit);
     p.drawEllipse(QPointF(r.right() + t, r.bottom() - h), t * 0.6, t * 0.6);
 }
 
@@ -99,6 +110,25 @@ LedBoardWidget::LedBoardWidget(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kRowCount; ++i) {
         rows_ << "0.000";
     }
+    // Flashing digits go dark for a moment every second; most of the time they are lit, so a still
+    // picture shows them lit.
+    auto* blink = new QTimer(this);
+    blink->setInterval(250);
+    connect(blink, &QTimer::timeout, this, [this] {
+        static int tick = 0;
+        tick = (tick + 1) % 4;
+        const bool phase = tick != 0;
+        if (phase != flashPhase_) {
+            flashPhase_ = phase;
+            update();
+        }
+    });
+    blink->start();
+}
+
+void LedBoardWidget::setSettings(const QByteArrayList& settings) {
+    settings_ = settings;
+    update();
 }
 
 void LedBoardWidget::setRows(const QByteArrayList& rows) {
@@ -114,7 +144,11 @@ void LedBoardWidget::setPortText(const QString& text) {
 void LedBoardWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Until the first settings line arrives the board shows its rows at full brightness.
+    const DisplayState state =
+        settings_.isEmpty() ? DisplayState{} : displayStateOf(settings_, QTime::currentTime());
     p.fillRect(rect(), Qt::black);
+    const QColor lit = state.flashing && !flashPhase_ ? kUnlit : litAt(state.brightness());
 
     QList<QList<Cell>> rowCells;
     qsizetype places = 5;
@@ -123,7 +157,9 @@ void LedBoardWidget::paintEvent(QPaintEvent*) {
         places = qMax(places, rowCells.last().size());
     }
 
-    const qreal footer = portText_.isEmpty() ? 0 : 18;
+    const QString footerText =
+        settings_.isEmpty() ? portText_ : portText_ + QStringLiteral("\n") + state.describe();
+    const qreal footer = footerText.isEmpty() ? 0 : 14 * (footerText.count(QLatin1Char('\n')) + 1) + 4;
     const qreal margin = 10;
     const qreal labelWidth = 28;
     const qreal rowHeight = (height() - footer - margin) / qMax<qsizetype>(1, rowCells.size());
@@ -131,6 +167,11 @@ void LedBoardWidget::paintEvent(QPaintEvent*) {
     const qreal digitHeight = qMin(rowHeight * 0.8, usableWidth / (places * kDigitPitch));
     const qreal pitch = digitHeight * kDigitPitch;
     const qreal blockLeft = labelWidth + margin + (usableWidth - places * pitch) / 2;
+    if (state.backlight) {  // the lit panel behind the digits
+        p.fillRect(QRectF(blockLeft - pitch * 0.25, margin / 2, places * pitch + pitch * 0.25,
+                          height() - footer - margin),
+                   kBacklight);
+    }
 
     QFont font = p.font();
     font.setPixelSize(qMax(8, int(rowHeight * 0.3)));
@@ -145,14 +186,14 @@ void LedBoardWidget::paintEvent(QPaintEvent*) {
         for (qsizetype i = 0; i < places; ++i) {
             const qsizetype c = i - (places - cells.size());
             const QRectF digit(blockLeft + i * pitch, top, digitHeight * kDigitWidth, digitHeight);
-            drawDigit(p, digit, c >= 0 ? cells[c] : Cell{});
+            drawDigit(p, digit, c >= 0 ? cells[c] : Cell{}, lit);
         }
     }
-    if (!portText_.isEmpty()) {
-        p.setPen(QColor(120, 120, 120));
+    if (!footerText.isEmpty()) {
+        p.setPen(QColor(150, 150, 150));
         font.setPixelSize(11);
         p.setFont(font);
-        p.drawText(QRectF(0, height() - footer, width(), footer), Qt::AlignCenter, portText_);
+        p.drawText(QRectF(0, height() - footer, width(), footer), Qt::AlignCenter, footerText);
     }
 }
 

@@ -13,15 +13,19 @@ class LedBoardWidget : public QWidget {
 
     void setRows(const QByteArrayList& rows);
     void setPortText(const QString& text);
+    // The last controller settings received: brightness, backlight and flashing show on the rows.
+    void setSettings(const QByteArrayList& settings);
 
-    QSize sizeHint() const override { return {420, 640}; }
+    QSize sizeHint() const override { return {300, 560}; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QByteArrayList rows_;
+    QByteArrayList settings_;
     QString portText_;
+    bool flashPhase_ = true;
 };
 
 }  // namespace boardsim

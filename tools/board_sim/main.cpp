@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <memory>
 
 #include "board.h"
+#include "display_state.h"
 #include "ledboardwidget.h"
 #include "options.h"
 #include "pty.h"
@@ -129,6 +132,13 @@ int main(int argc, char** argv) {
         widget->setPortText(QStringLiteral("COM%1 = %2").arg(options.com).arg(pty.slavePath()));
         QObject::connect(&board, &boardsim::Board::rowsChanged, widget.get(),
                          &boardsim::LedBoardWidget::setRows);
+        QObject::connect(&board, &boardsim::Board::settingsChanged, widget.get(),
+                         &boardsim::LedBoardWidget::setSettings);
+        // Beside the uploader, not over it: the uploader takes the screen's top left.
+        widget->resize(widget->sizeHint());
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            widget->move(boardsim::windowPlace(screen->availableGeometry(), widget->sizeHint()));
+        }
         widget->show();
     }
 
