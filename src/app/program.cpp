@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/audit_sink.h"
 #include "session/board_session.h"
 #include "ui/mode_selection.h"
 #include "ui/program_context.h"
@@ -45,6 +46,9 @@ Program::Program(Port_Opener opener) : host(context) {
     a.Form13 = Form13.get();
 
     session->Set_Host(&host);
+    // Every upload goes to the audit log beside the settings; a log that cannot be written changes
+    // nothing the operator sees.
+    session->Set_Audit_Sink(File_Audit_Sink([&a] { return a.Program_Dir; }, Audit_Program::Window));
     // An upload that waits for an error dialog runs once it has closed.
     for (QDialog* d : std::initializer_list<QDialog*>{Form8.get(), Form9.get()})
         QObject::connect(d, &QDialog::finished, session.get(), [s = session.get()] { s->Resume(); });

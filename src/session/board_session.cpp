@@ -256,6 +256,31 @@ Board_Session::Request Board_Session::Request_Upload(Origin origin) {
     return Request::Started;
 }
 
+Board_Session::Request Board_Session::Request_Verify(const QList<QByteArray>& expected_rows) {
+    if (operation_running_)
+        return Request::Refused;
+    operation_running_ = true;
+    reading_ = true;
+    expected_rows_ = expected_rows;
+    read_rows_.reset();
+    if (host_)
+        host_->Operation_Started(Operation::Verify);
+    Operation_Search([this](bool found) {
+        if (!found) {
+            Finish(Operation::Verify, Outcome::No_Port);
+            return;
+        }
+        Read_Step(true, [this](Outcome outcome) {
+            if (outcome == Outcome::Ok)
+                outcome = read_rows_ == expected_rows_ ? Outcome::Ok : Outcome::Differs;
+            else if (outcome == Outcome::Undecided)
+                outcome = Outcome::Differs;  // nothing was read: the board cannot be shown to hold them
+            Finish(Operation::Verify, outcome);
+        });
+    });
+    return Request::Started;
+}
+
 Board_Session::Request Board_Session::Request_Read_Back() {
     if (operation_running_)
         return Request::Refused;
@@ -270,12 +295,30 @@ void Board_Session::Resume() {
     Start_Upload();
 }
 
+void Board_Session::Operation_Search(std::function<void(bool found)> done) {
+    if (search_first_) {
+        Search(std::move(done));
+        return;
+    }
+    port_found_ = handle_.isValid();
+    done(port_found_);
+}
+
+QList<QByteArray> Board_Session::Rows_Read() const {
+    QList<QByteArray> rows;
+    for (int row = 1; row <= 10; ++row)
+        rows << model_.Board_Fields[row].toLatin1();
+    return rows;
+}
+
 void Board_Session::Start_Upload() {
     operation_running_ = true;
     upload_running_ = true;
+    sent_rows_.clear();
+    read_rows_.reset();
     if (host_)
         host_->Operation_Started(Operation::Upload);
-    Search([this](bool found) {
+    Operation_Search([this](bool found) {
         if (!found)
             Finish(Operation::Upload, Outcome::No_Port);
         else
@@ -297,6 +340,7 @@ void Board_Session::Upload_Send() {
         const QString field = model_.Board_Value(row) + filling;
         line += field.toLatin1() + ',';
         model_.Sent_Values_Text += field;
+        sent_rows_ << field.toLatin1();
     }
     Exchange(line, [this](const Exchange_Result& r) {
         switch (r.outcome) {
@@ -359,9 +403,10 @@ void Board_Session::Upload_Verify() {
 void Board_Session::Start_Read_Back() {
     operation_running_ = true;
     reading_ = true;
+    read_rows_.reset();
     if (host_)
         host_->Operation_Started(Operation::Read_Back);
-    Search([this](bool found) {
+    Operation_Search([this](bool found) {
         if (!found)
             Finish(Operation::Read_Back, Outcome::No_Port);
         else
@@ -400,6 +445,7 @@ void Board_Session::Read_Step(bool verifying, std::function<void(Outcome)> done)
         }
         for (int row = 1; row <= 10; ++row)
             model_.Read_Back_Text += model_.Board_Value(row);
+        read_rows_ = Rows_Read();
         if (host_)
             host_->Read_Answer_Taken(verifying);
         done(Outcome::Ok);
@@ -407,6 +453,16 @@ void Board_Session::Read_Step(bool verifying, std::function<void(Outcome)> done)
 }
 
 void Board_Session::Finish(Operation operation, Outcome outcome) {
+    if (audit_ && (operation == Operation::Upload || operation == Operation::Verify)) {
+        Audit_Entry entry;
+        entry.operation = operation;
+        entry.port = model_.Port_Number;
+        if (operation == Operation::Upload && !sent_rows_.isEmpty())
+            entry.sent = sent_rows_;
+        entry.read = read_rows_;
+        entry.outcome = outcome;
+        audit_(entry);
+    }
     if (host_)
         host_->Operation_Ended(operation, outcome, false);
     operation_running_ = false;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "board/line_assembly.h"
@@ -13,6 +15,18 @@
 #include "session/outcome.h"
 #include "session/session_clock.h"
 #include "session/session_host.h"
+
+// What the session tells its audit sink of each finished upload and verification: the rows as they
+// went on the wire (none for a verification) and as they were read back (none when no valid answer
+// was read).
+struct Audit_Entry {
+    Operation operation = Operation::Upload;
+    QString port;
+    std::optional<QList<QByteArray>> sent;
+    std::optional<QList<QByteArray>> read;
+    Outcome outcome = Outcome::Ok;
+};
+using Audit_Sink = std::function<void(const Audit_Entry&)>;
 
 // The result of one command exchange: how it ended and the last line received that was not the
 // echo of the request.
@@ -34,6 +48,11 @@ class Board_Session : public QObject {
     ~Board_Session() override;
 
     void Set_Host(Session_Host* host) { host_ = host; }
+    void Set_Audit_Sink(Audit_Sink sink) { audit_ = std::move(sink); }
+    // Whether each operation searches for the board first (the window program's way). A front end
+    // that has chosen its port, or searched once itself, turns it off; the operations then use the
+    // open port as it is.
+    void Set_Search_Before_Operations(bool search) { search_first_ = search; }
     void Set_Opener(Port_Opener opener) { opener_ = std::move(opener); }
 
     // Makes the named port the open one (the port box's change handler). An empty name fails.
@@ -49,6 +68,9 @@ class Board_Session : public QObject {
     // runs when that ends; at most one waits. It takes the rows as they are when it starts.
     Request Request_Upload(Origin origin);
     Request Request_Read_Back();
+    // Reads the board and compares its ten rows with these, as they go on the wire; Ok when equal,
+    // Differs otherwise. Refused while another operation runs.
+    Request Request_Verify(const QList<QByteArray>& expected_rows);
     // Runs the upload that waits, when nothing holds it back any more (an error dialog closed).
     void Resume();
 
@@ -103,6 +125,8 @@ class Board_Session : public QObject {
     void Upload_Settings();
     void Upload_Verify();
     void Start_Read_Back();
+    void Operation_Search(std::function<void(bool found)> done);
+    QList<QByteArray> Rows_Read() const;
     void Read_Step(bool verifying, std::function<void(Outcome)> done);
     void Finish(Operation operation, Outcome outcome);
 
@@ -129,4 +153,9 @@ class Board_Session : public QObject {
     bool chain_active_ = false;
     bool upload_waiting_ = false;
     bool resume_posted_ = false;
+    bool search_first_ = true;
+    Audit_Sink audit_;
+    QList<QByteArray> sent_rows_;                 // the latest upload's rows as sent
+    std::optional<QList<QByteArray>> read_rows_;  // the latest valid read answer's rows
+    QList<QByteArray> expected_rows_;             // what a verification compares with
 };

@@ -78,6 +78,8 @@ Outcome_Report Report_For(Operation operation, Outcome outcome) {
             return Read_Back_Report(outcome);
         case Operation::Settings_Line:
             return Settings_Line_Report(outcome);
+        case Operation::Verify:
+            return {};  // only the command verifies; it says so in its own words
     }
     return {};
 }

@@ -26,6 +26,7 @@ enum class Operation {
     Upload,         // values, controller settings, read-back and comparison
     Read_Back,      // read the board and apply what it holds
     Settings_Line,  // the controller settings line (a step of the upload)
+    Verify,         // read the board and compare its rows with the rows expected
 };
 
 // What the operator is told when an operation ends: the failure tables in one place.

@@ -47,6 +47,8 @@ QString Operation_Name(Operation operation) {
             return QStringLiteral("Read_Back");
         case Operation::Settings_Line:
             return QStringLiteral("Settings_Line");
+        case Operation::Verify:
+            return QStringLiteral("Verify");
     }
     return QStringLiteral("?");
 }

@@ -121,10 +121,13 @@ class Tst_Data_File : public QObject {
 
         fx->program->Form9->Show_Modal_Unless_Visible();
         Write_All(data(), "3.33\r\n");
-        load();
+        form->Load1Click();
+        Spin_Events(100);
         QCOMPARE(uploads, 2);  // waits for the dialog
         QVERIFY(fx->program->session->Upload_Waiting());
-        load();
+        QVERIFY(!fx->program->session->Busy());
+        form->Load1Click();
+        Spin_Events(100);
         QCOMPARE(uploads, 2);  // the same content asks for nothing more
         fx->program->Form9->Button1Click();
         fx->wait_idle();
