@@ -11,14 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    Ini_Document ini = Ini_Document::parse(bytes);
-    if (ini.serialize() != bytes)
+    Ini_Document ini = Ini_Document::Parse(bytes);
+    if (ini.Serialize() != bytes)
         std::abort();  // what was read is written back unchanged
     ini.integer("Settings", "Attempts");
     ini.boolean("Tablo", "1st_Currency");
-    ini.eraseSection("Settings");
-    ini.setText("Controller", "Morning_Time", "07:30:00");
-    Ini_Document::parse(ini.serialize()).text("Controller", "Morning_Time");
+    ini.Erase_Section("Settings");
+    ini.Set_Text("Controller", "Morning_Time", "07:30:00");
+    Ini_Document::Parse(ini.Serialize()).text("Controller", "Morning_Time");
     Data_File_Lines(bytes);
     Shedule_Lookup_Text(bytes, QDate(2026, 5, 14), -127, 128);
     return 0;

@@ -1,6 +1,6 @@
 #include "board/line_assembly.h"
 
-bool Line_Assembly::feed(char byte, QByteArray& line) {
+bool Line_Assembly::Feed(char byte, QByteArray& line) {
     previous = current;
     current = byte;
     if (byte != '\r' && byte != '\n') {

@@ -11,6 +11,6 @@ struct Line_Assembly {
     char current = 0;
     QByteArray buffer;
 
-    bool feed(char byte, QByteArray& line);  // true when a line completed; line gets its text
-    void clear() { *this = Line_Assembly(); }
+    bool Feed(char byte, QByteArray& line);  // true when a line completed; line gets its text
+    void Clear() { *this = Line_Assembly(); }
 };

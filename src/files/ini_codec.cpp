@@ -64,7 +64,7 @@ QByteArray Without_Line_Breaks(QByteArray text) {
 
 }  // namespace
 
-Ini_Document Ini_Document::parse(const QByteArray& bytes) {
+Ini_Document Ini_Document::Parse(const QByteArray& bytes) {
     Ini_Document document;
     // The lines refer to the document's own share of the bytes instead of copying them one by one; bytes
     // that are only a reference to someone else's memory are copied once, since they may not outlive us.
@@ -77,7 +77,7 @@ Ini_Document Ini_Document::parse(const QByteArray& bytes) {
     return document;
 }
 
-QByteArray Ini_Document::serialize() const {
+QByteArray Ini_Document::Serialize() const {
     qsizetype size = 0;
     for (const Line& line : lines_)
         size += line.text.size() + line.end.size();
@@ -90,7 +90,7 @@ QByteArray Ini_Document::serialize() const {
     return bytes;
 }
 
-qsizetype Ini_Document::findKey(const QByteArray& section, const QByteArray& key) const {
+qsizetype Ini_Document::Find_Key(const QByteArray& section, const QByteArray& key) const {
     bool inside = false;
     for (qsizetype i = 0; i < static_cast<qsizetype>(lines_.size()); ++i) {
         if (const std::optional<QByteArrayView> name = Section_Of(lines_[i].text)) {
@@ -107,7 +107,7 @@ qsizetype Ini_Document::findKey(const QByteArray& section, const QByteArray& key
 }
 
 std::optional<QByteArray> Ini_Document::text(const QByteArray& section, const QByteArray& key) const {
-    const qsizetype i = findKey(section, key);
+    const qsizetype i = Find_Key(section, key);
     if (i < 0)
         return std::nullopt;
     const QByteArrayView line = lines_[i].text;
@@ -126,7 +126,7 @@ std::optional<bool> Ini_Document::boolean(const QByteArray& section, const QByte
     return *value != 0;
 }
 
-void Ini_Document::eraseSection(const QByteArray& section) {
+void Ini_Document::Erase_Section(const QByteArray& section) {
     auto kept = lines_.begin();
     bool erasing = false;
     for (Line& line : lines_) {
@@ -141,11 +141,11 @@ void Ini_Document::eraseSection(const QByteArray& section) {
     lines_.erase(kept, lines_.end());
 }
 
-void Ini_Document::setText(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
+void Ini_Document::Set_Text(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
     const QByteArray clean_key = Without_Line_Breaks(key);
     const QByteArray entry = clean_key + '=' + Without_Line_Breaks(value);
 
-    const qsizetype found = findKey(section, clean_key);
+    const qsizetype found = Find_Key(section, clean_key);
     if (found >= 0) {
         lines_[found].text = entry;
         return;
@@ -183,10 +183,10 @@ void Ini_Document::setText(const QByteArray& section, const QByteArray& key, con
     lines_.push_back({entry, kNewLineEnd});
 }
 
-void Ini_Document::setInteger(const QByteArray& section, const QByteArray& key, int value) {
-    setText(section, key, QByteArray::number(value));
+void Ini_Document::Set_Integer(const QByteArray& section, const QByteArray& key, int value) {
+    Set_Text(section, key, QByteArray::number(value));
 }
 
-void Ini_Document::setBoolean(const QByteArray& section, const QByteArray& key, bool value) {
-    setText(section, key, value ? "1" : "0");
+void Ini_Document::Set_Boolean(const QByteArray& section, const QByteArray& key, bool value) {
+    Set_Text(section, key, value ? "1" : "0");
 }

@@ -12,8 +12,8 @@
 class Ini_Document {
   public:
     // Never fails: any bytes make a document, and serialize() gives them back unchanged.
-    static Ini_Document parse(const QByteArray& bytes);
-    QByteArray serialize() const;
+    static Ini_Document Parse(const QByteArray& bytes);
+    QByteArray Serialize() const;
 
     // The value of the first line of the key in a section of that name: the text after "=" up to the end
     // of the line, without surrounding blanks. nullopt when there is no such line.
@@ -24,13 +24,13 @@ class Ini_Document {
     std::optional<bool> boolean(const QByteArray& section, const QByteArray& key) const;
 
     // Removes every section of that name with all its lines.
-    void eraseSection(const QByteArray& section);
+    void Erase_Section(const QByteArray& section);
     // Overwrites the key's first line in place when present; otherwise adds the line after the last
     // setting of the section's first occurrence, or adds the section at the end of the file. CR and LF
     // in key or value are dropped, so a value can never break into a second line.
-    void setText(const QByteArray& section, const QByteArray& key, const QByteArray& value);
-    void setInteger(const QByteArray& section, const QByteArray& key, int value);
-    void setBoolean(const QByteArray& section, const QByteArray& key, bool value);  // "1" or "0"
+    void Set_Text(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+    void Set_Integer(const QByteArray& section, const QByteArray& key, int value);
+    void Set_Boolean(const QByteArray& section, const QByteArray& key, bool value);  // "1" or "0"
 
   private:
     struct Line {
@@ -39,7 +39,7 @@ class Ini_Document {
     };
 
     // The index of the key's first line in a section of that name, or -1.
-    qsizetype findKey(const QByteArray& section, const QByteArray& key) const;
+    qsizetype Find_Key(const QByteArray& section, const QByteArray& key) const;
 
     QByteArray source_;  // the parsed bytes, which the lines read as they were refer to
     std::vector<Line> lines_;

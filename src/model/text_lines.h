@@ -14,10 +14,10 @@ class Line_Break_Finder {
     explicit Line_Break_Finder(QByteArrayView bytes) : bytes_(bytes) {}
     // The index of the first CR or LF at or after from (from never decreasing between calls), or the
     // text's size when there is none.
-    qsizetype next(qsizetype from);
+    qsizetype Next(qsizetype from);
 
   private:
-    qsizetype find(char c, qsizetype from) const;
+    qsizetype Find(char c, qsizetype from) const;
 
     QByteArrayView bytes_;
     qsizetype cr_ = -1;  // the next CR at or after the last from; -1 before the first search
@@ -38,7 +38,7 @@ void For_Each_Text_Line(QByteArrayView bytes, Visit&& visit) {
     Line_Break_Finder breaks(bytes);
     qsizetype start = 0;
     while (start < bytes.size()) {
-        const qsizetype i = breaks.next(start);
+        const qsizetype i = breaks.Next(start);
         if (i == bytes.size()) {
             go_on(bytes.sliced(start), QByteArrayView());
             return;

@@ -51,21 +51,21 @@ void Board_Session::Close() {
 
 void Board_Session::Select_Port(const QString& port_name) {
     model_.Port_Number = port_name;
-    if (!handle_.isZero())
+    if (!handle_.Is_Zero())
         Close();
     handle_ = Open_Port(opener_, port_name);
     Attach_Line();
     if (host_)
-        host_->Port_Selected(port_name, handle_.isInvalid());
+        host_->Port_Selected(port_name, handle_.Is_Invalid());
 }
 
 void Board_Session::Take_Bytes() {
     char byte = 0;
     // Only what has arrived is taken: a device that streams faster than it is read cannot hold the
     // session here, the rest comes with the next readyRead.
-    while (handle_.line && handle_.line->readByte(byte)) {
+    while (handle_.line && handle_.line->Read_Byte(byte)) {
         QByteArray line;
-        if (!line_.feed(byte, line))
+        if (!line_.Feed(byte, line))
             continue;
         if (exchange_.active) {
             Reply_Line_Complete(line);
@@ -78,7 +78,7 @@ void Board_Session::Take_Bytes() {
 }
 
 void Board_Session::Listener_Line_Complete(const QByteArray& line) {
-    line_.clear();
+    line_.Clear();
     if (line.isEmpty())
         return;
     if (host_)
@@ -112,7 +112,7 @@ void Board_Session::Start_Attempt() {
     x.limit = Effective_Timeout();  // read afresh for each attempt
     x.reply_line.clear();
     x.modem_line = false;
-    line_.clear();
+    line_.Clear();
     if (host_)
         host_->Attempt_Started(x.framed, x.limit);
     Write_Command(handle_, x.framed);
@@ -202,10 +202,10 @@ void Board_Session::Search_Next() {
     while (search_next_ <= 256) {
         const QString name = QStringLiteral("COM%1").arg(search_next_++);
         model_.Port_Number = name;
-        if (!handle_.isZero())
+        if (!handle_.Is_Zero())
             Close();
         handle_ = Open_Port(opener_, name);
-        if (!handle_.isValid())
+        if (!handle_.Is_Valid())
             continue;
         Attach_Line();
         if (search_first_opened_.isEmpty())
@@ -300,7 +300,7 @@ void Board_Session::Operation_Search(std::function<void(bool found)> done) {
         Search(std::move(done));
         return;
     }
-    port_found_ = handle_.isValid();
+    port_found_ = handle_.Is_Valid();
     done(port_found_);
 }
 

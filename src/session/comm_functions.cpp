@@ -11,7 +11,7 @@ Port_Opener System_Port_Opener(const QString& program_dir, const QString& baud_t
         baud = 9600;  // the program always passes "9600"
     const Parity parity = Parity_From_Text(parity_text);
     return [program_dir, baud, parity](const QString& port_name) -> std::unique_ptr<Serial_Line> {
-        return Qt_Serial_Line::open(Port_Names::devicePath(port_name, program_dir), baud, parity);
+        return Qt_Serial_Line::Open(Port_Names::Device_Path(port_name, program_dir), baud, parity);
     };
 }
 
@@ -23,17 +23,17 @@ Serial_Handle Open_Port(const Port_Opener& opener, const QString& port_name) {
         return handle;
     }
     handle.state = Serial_Handle::State::Valid;
-    handle.line->setRts(true);
-    handle.line->setDtr(true);
+    handle.line->Set_Rts(true);
+    handle.line->Set_Dtr(true);
     return handle;
 }
 
 void Close_Port(Serial_Handle& handle, std::unique_ptr<Serial_Line>* keep) {
     if (handle.line) {
-        handle.line->setDtr(false);
-        handle.line->setRts(false);
-        handle.line->purgeInput();
-        handle.line->close();
+        handle.line->Set_Dtr(false);
+        handle.line->Set_Rts(false);
+        handle.line->Purge_Input();
+        handle.line->Close();
         if (keep)
             *keep = std::move(handle.line);
         handle.line.reset();
@@ -44,12 +44,12 @@ void Close_Port(Serial_Handle& handle, std::unique_ptr<Serial_Line>* keep) {
 void Write_Command(Serial_Handle& handle, const QByteArray& command_line) {
     if (!handle.line)
         return;
-    handle.line->purgeOutput();
-    handle.line->purgeInput();
+    handle.line->Purge_Output();
+    handle.line->Purge_Input();
     for (char c : command_line)
-        handle.line->writeByte(c);
+        handle.line->Write_Byte(c);
 }
 
 bool Read_Byte(Serial_Handle& handle, char& byte) {
-    return handle.line && handle.line->readByte(byte);
+    return handle.line && handle.line->Read_Byte(byte);
 }

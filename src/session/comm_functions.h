@@ -15,9 +15,9 @@ struct Serial_Handle {
     State state = State::Zero;
     std::unique_ptr<Serial_Line> line;
 
-    bool isZero() const { return state == State::Zero; }
-    bool isInvalid() const { return state == State::Invalid; }
-    bool isValid() const { return state == State::Valid; }
+    bool Is_Zero() const { return state == State::Zero; }
+    bool Is_Invalid() const { return state == State::Invalid; }
+    bool Is_Valid() const { return state == State::Valid; }
 };
 
 // Opens a port by its name ("COM1" to "COM256"); nullptr when it cannot be opened.

@@ -12,7 +12,7 @@
 #endif
 
 Device_Lock::~Device_Lock() {
-    release();
+    Release();
 }
 
 Device_Lock::Device_Lock(Device_Lock&& other) noexcept
@@ -20,7 +20,7 @@ Device_Lock::Device_Lock(Device_Lock&& other) noexcept
 
 Device_Lock& Device_Lock::operator=(Device_Lock&& other) noexcept {
     if (this != &other) {
-        release();
+        Release();
         fd_ = std::exchange(other.fd_, -1);
         device_ = std::move(other.device_);
     }
@@ -30,13 +30,13 @@ Device_Lock& Device_Lock::operator=(Device_Lock&& other) noexcept {
 #ifdef Q_OS_WIN
 
 // The system's own ports admit one holder by themselves.
-Port_Open_Failure Device_Lock::acquire(const QString& path) {
-    release();
+Port_Open_Failure Device_Lock::Acquire(const QString& path) {
+    Release();
     device_ = path;
     return Port_Open_Failure::None;
 }
 
-void Device_Lock::release() {
+void Device_Lock::Release() {
     device_.clear();
 }
 
@@ -61,8 +61,8 @@ Port_Open_Failure Failure_From_Errno(int error) {
 
 }  // namespace
 
-Port_Open_Failure Device_Lock::acquire(const QString& path) {
-    release();
+Port_Open_Failure Device_Lock::Acquire(const QString& path) {
+    Release();
     const QString device = QFileInfo(path).canonicalFilePath();
     if (device.isEmpty())
         return Port_Open_Failure::Not_Found;
@@ -88,7 +88,7 @@ Port_Open_Failure Device_Lock::acquire(const QString& path) {
     return Port_Open_Failure::None;
 }
 
-void Device_Lock::release() {
+void Device_Lock::Release() {
     if (fd_ >= 0)
         ::close(fd_);  // closing the descriptor drops the lock
     fd_ = -1;

@@ -26,8 +26,8 @@ class Device_Lock {
     Device_Lock& operator=(Device_Lock&& other) noexcept;
 
     // Claims the device that path leads to, giving up any claim held before. None when held.
-    Port_Open_Failure acquire(const QString& path);
-    void release();
+    Port_Open_Failure Acquire(const QString& path);
+    void Release();
 
     bool held() const { return !device_.isEmpty(); }
     // The device's own path while held ("/dev/ttyUSB0").

@@ -2,16 +2,16 @@
 
 #include <QTimer>
 
-void Memory_Device::vanish() {
+void Memory_Device::Vanish() {
     if (attached)
-        attached->drop();
+        attached->Drop();
     open = false;
 }
 
-void Memory_Device::deliver(const QByteArray& bytes) {
+void Memory_Device::Deliver(const QByteArray& bytes) {
     pending.append(bytes);
     if (attached)
-        attached->notify();
+        attached->Notify();
 }
 
 Memory_Line::Memory_Line(std::shared_ptr<Memory_Device> device) : device_(std::move(device)) {
@@ -26,12 +26,12 @@ Memory_Line::~Memory_Line() {
         device_->attached = nullptr;
 }
 
-void Memory_Line::notify() {
+void Memory_Line::Notify() {
     // Wake a waiting event loop the way a real device's notifier would.
     QTimer::singleShot(0, this, [this] { emit readyRead(); });
 }
 
-void Memory_Line::drop() {
+void Memory_Line::Drop() {
     if (!device_->open)
         return;
     device_->open = false;
@@ -39,7 +39,7 @@ void Memory_Line::drop() {
     emit lost();
 }
 
-void Memory_Line::writeByte(char byte) {
+void Memory_Line::Write_Byte(char byte) {
     if (!device_->open)
         return;
     device_->written.append(byte);
@@ -52,12 +52,12 @@ void Memory_Line::writeByte(char byte) {
         if (device_->script) {
             const QByteArray answer = device_->script(line);
             if (!answer.isEmpty())
-                device_->deliver(answer);
+                device_->Deliver(answer);
         }
     }
 }
 
-bool Memory_Line::readByte(char& byte) {
+bool Memory_Line::Read_Byte(char& byte) {
     if (!device_->open || device_->pending.isEmpty())
         return false;
     byte = device_->pending.at(0);
@@ -65,27 +65,27 @@ bool Memory_Line::readByte(char& byte) {
     return true;
 }
 
-void Memory_Line::purgeOutput() {
+void Memory_Line::Purge_Output() {
     device_->actions << QStringLiteral("purge output");
 }
-void Memory_Line::purgeInput() {
+void Memory_Line::Purge_Input() {
     device_->actions << QStringLiteral("purge input");
     device_->pending.clear();
 }
-void Memory_Line::setDtr(bool high) {
+void Memory_Line::Set_Dtr(bool high) {
     device_->dtr = high;
     device_->actions << QStringLiteral("dtr %1").arg(high ? 1 : 0);
 }
-void Memory_Line::setRts(bool high) {
+void Memory_Line::Set_Rts(bool high) {
     device_->rts = high;
     device_->actions << QStringLiteral("rts %1").arg(high ? 1 : 0);
 }
-void Memory_Line::close() {
+void Memory_Line::Close() {
     device_->open = false;
     device_->actions << QStringLiteral("close");
 }
 
-std::shared_ptr<Memory_Device> Memory_Ports::add(const QString& name, Memory_Device::Script script) {
+std::shared_ptr<Memory_Device> Memory_Ports::Add(const QString& name, Memory_Device::Script script) {
     auto d = std::make_shared<Memory_Device>(std::move(script));
     devices_.insert(name, d);
     return d;
@@ -95,7 +95,7 @@ std::shared_ptr<Memory_Device> Memory_Ports::device(const QString& name) const {
     return devices_.value(name);
 }
 
-std::unique_ptr<Serial_Line> Memory_Ports::open(const QString& name) {
+std::unique_ptr<Serial_Line> Memory_Ports::Open(const QString& name) {
     opened_ << name;
     auto d = devices_.value(name);
     if (!d || d->open)
@@ -103,6 +103,6 @@ std::unique_ptr<Serial_Line> Memory_Ports::open(const QString& name) {
     return std::make_unique<Memory_Line>(d);
 }
 
-Port_Opener Memory_Ports::opener() {
-    return [this](const QString& name) { return open(name); };
+Port_Opener Memory_Ports::Opener() {
+    return [this](const QString& name) { return Open(name); };
 }

@@ -27,8 +27,8 @@ class Memory_Device {
     bool dtr = false, rts = false, open = false;
     int opens = 0;
 
-    void deliver(const QByteArray& bytes);  // bytes that arrive from the device's side
-    void vanish();                          // the device goes away: an open line closes and says so
+    void Deliver(const QByteArray& bytes);  // bytes that arrive from the device's side
+    void Vanish();                          // the device goes away: an open line closes and says so
     QByteArray pending;                     // bytes waiting to be read
     class Memory_Line* attached = nullptr;
 };
@@ -39,16 +39,16 @@ class Memory_Line : public Serial_Line {
     explicit Memory_Line(std::shared_ptr<Memory_Device> device);
     ~Memory_Line() override;
 
-    void writeByte(char byte) override;
-    bool readByte(char& byte) override;
-    void purgeOutput() override;
-    void purgeInput() override;
-    void setDtr(bool high) override;
-    void setRts(bool high) override;
-    void close() override;
+    void Write_Byte(char byte) override;
+    bool Read_Byte(char& byte) override;
+    void Purge_Output() override;
+    void Purge_Input() override;
+    void Set_Dtr(bool high) override;
+    void Set_Rts(bool high) override;
+    void Close() override;
 
-    void notify();
-    void drop();  // the device went away
+    void Notify();
+    void Drop();  // the device went away
 
   private:
     std::shared_ptr<Memory_Device> device_;
@@ -59,13 +59,13 @@ class Memory_Line : public Serial_Line {
 // a device that is already open is busy.
 class Memory_Ports {
   public:
-    std::shared_ptr<Memory_Device> add(const QString& name, Memory_Device::Script script = {});
+    std::shared_ptr<Memory_Device> Add(const QString& name, Memory_Device::Script script = {});
     std::shared_ptr<Memory_Device> device(const QString& name) const;
     QStringList opened() const { return opened_; }  // every name opened, in order
 
-    std::unique_ptr<Serial_Line> open(const QString& name);
+    std::unique_ptr<Serial_Line> Open(const QString& name);
     // Opens names from this registry (the registry must outlive what it returns).
-    Port_Opener opener();
+    Port_Opener Opener();
 
   private:
     QHash<QString, std::shared_ptr<Memory_Device>> devices_;

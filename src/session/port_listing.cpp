@@ -104,7 +104,7 @@ QList<Listed_Port> List_Ports(const QString& program_dir, const QString& dev_roo
         const QDir dev(dev_root);
         const QStringList entries = dev.entryList(QDir::System | QDir::Files);
         QStringList table{QStringLiteral("ttyS0"), QStringLiteral("ttyS1")};
-        for (const QString& path : Port_Names::defaultOrderFrom(entries))
+        for (const QString& path : Port_Names::Default_Order_From(entries))
             table.append(QFileInfo(path).fileName());
         for (int i = 0; i < table.size() && i < kLastPort; ++i) {
             if (entries.contains(table[i]))

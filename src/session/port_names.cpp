@@ -35,13 +35,13 @@ QStringList numbered(const QStringList& entries, const QString& prefix, int from
 
 }  // namespace
 
-QStringList Port_Names::defaultOrderFrom(const QStringList& dev_entries) {
+QStringList Port_Names::Default_Order_From(const QStringList& dev_entries) {
     return numbered(dev_entries, QStringLiteral("ttyUSB"), 0) +
            numbered(dev_entries, QStringLiteral("ttyACM"), 0) +
            numbered(dev_entries, QStringLiteral("ttyS"), 2);
 }
 
-QString Port_Names::devicePath(const QString& port_name, const QString& program_dir) {
+QString Port_Names::Device_Path(const QString& port_name, const QString& program_dir) {
     const int n = portNumber(port_name);
     if (n == 0)
         return {};
@@ -59,7 +59,7 @@ QString Port_Names::devicePath(const QString& port_name, const QString& program_
     if (n == 2)
         return QStringLiteral("/dev/ttyS1");
     const QStringList order =
-        defaultOrderFrom(QDir(QStringLiteral("/dev")).entryList(QDir::System | QDir::Files));
+        Default_Order_From(QDir(QStringLiteral("/dev")).entryList(QDir::System | QDir::Files));
     return n - 3 < order.size() ? order[n - 3] : QString();
 #endif
 }

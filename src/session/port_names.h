@@ -12,8 +12,8 @@
 // /dev/ttyUSB* and /dev/ttyACM* in number order, then the remaining /dev/ttyS*.
 struct Port_Names {
     // The device path for a port name, or an empty text when the name leads nowhere.
-    static QString devicePath(const QString& port_name, const QString& program_dir);
+    static QString Device_Path(const QString& port_name, const QString& program_dir);
 
     // The default table's devices from COM3 on, given what /dev holds (for the table above).
-    static QStringList defaultOrderFrom(const QStringList& dev_entries);
+    static QStringList Default_Order_From(const QStringList& dev_entries);
 };

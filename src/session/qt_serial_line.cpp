@@ -45,11 +45,11 @@ void Qt_Serial_Line::Went_Away() {
     if (hangup_)
         hangup_->setEnabled(false);
     port_.close();
-    lock_.release();
+    lock_.Release();
     emit lost();
 }
 
-std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::open(const QString& device_path, int baud, Parity parity,
+std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::Open(const QString& device_path, int baud, Parity parity,
                                                      Port_Open_Failure* failure) {
     Port_Open_Failure ignored;
     Port_Open_Failure& why = failure ? *failure : ignored;
@@ -57,7 +57,7 @@ std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::open(const QString& device_path,
     if (device_path.isEmpty())
         return nullptr;
     std::unique_ptr<Qt_Serial_Line> line(new Qt_Serial_Line);
-    why = line->lock_.acquire(device_path);
+    why = line->lock_.Acquire(device_path);
     if (why != Port_Open_Failure::None)
         return nullptr;
     QSerialPort& p = line->port_;
@@ -106,40 +106,40 @@ std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::open(const QString& device_path,
     return line;
 }
 
-void Qt_Serial_Line::writeByte(char byte) {
+void Qt_Serial_Line::Write_Byte(char byte) {
     port_.putChar(byte);
     port_.flush();  // one byte, one write to the device
 }
 
-bool Qt_Serial_Line::readByte(char& byte) {
+bool Qt_Serial_Line::Read_Byte(char& byte) {
     if (port_.bytesAvailable() <= 0)
         return false;
     return port_.getChar(&byte);
 }
 
-void Qt_Serial_Line::purgeOutput() {
+void Qt_Serial_Line::Purge_Output() {
     if (!port_.isOpen())
         return;  // a device that went away was closed already
     port_.clear(QSerialPort::Output);
 }
-void Qt_Serial_Line::purgeInput() {
+void Qt_Serial_Line::Purge_Input() {
     if (!port_.isOpen())
         return;  // a device that went away was closed already
     port_.clear(QSerialPort::Input);
 }
-void Qt_Serial_Line::setDtr(bool high) {
+void Qt_Serial_Line::Set_Dtr(bool high) {
     if (!port_.isOpen())
         return;  // a device that went away was closed already
     port_.setDataTerminalReady(high);
 }
-void Qt_Serial_Line::setRts(bool high) {
+void Qt_Serial_Line::Set_Rts(bool high) {
     if (!port_.isOpen())
         return;  // a device that went away was closed already
     port_.setRequestToSend(high);
 }
-void Qt_Serial_Line::close() {
+void Qt_Serial_Line::Close() {
     if (hangup_)
         hangup_->setEnabled(false);
     port_.close();
-    lock_.release();
+    lock_.Release();
 }

@@ -14,16 +14,16 @@ class Qt_Serial_Line : public Serial_Line {
     // Opens the device at 8 data bits, one stop bit, no flow control, holding it against any other
     // open by this program (Device_Lock) until close(). nullptr when it cannot be opened; then
     // *failure, when given, says why (and None after a success).
-    static std::unique_ptr<Qt_Serial_Line> open(const QString& device_path, int baud, Parity parity,
+    static std::unique_ptr<Qt_Serial_Line> Open(const QString& device_path, int baud, Parity parity,
                                                 Port_Open_Failure* failure = nullptr);
 
-    void writeByte(char byte) override;
-    bool readByte(char& byte) override;
-    void purgeOutput() override;
-    void purgeInput() override;
-    void setDtr(bool high) override;
-    void setRts(bool high) override;
-    void close() override;
+    void Write_Byte(char byte) override;
+    bool Read_Byte(char& byte) override;
+    void Purge_Output() override;
+    void Purge_Input() override;
+    void Set_Dtr(bool high) override;
+    void Set_Rts(bool high) override;
+    void Close() override;
 
   private:
     Qt_Serial_Line();

@@ -12,13 +12,13 @@ class Serial_Line : public QObject {
     using QObject::QObject;
     ~Serial_Line() override = default;
 
-    virtual void writeByte(char byte) = 0;
-    virtual bool readByte(char& byte) = 0;  // false when nothing is waiting
-    virtual void purgeOutput() = 0;
-    virtual void purgeInput() = 0;
-    virtual void setDtr(bool high) = 0;
-    virtual void setRts(bool high) = 0;
-    virtual void close() = 0;
+    virtual void Write_Byte(char byte) = 0;
+    virtual bool Read_Byte(char& byte) = 0;  // false when nothing is waiting
+    virtual void Purge_Output() = 0;
+    virtual void Purge_Input() = 0;
+    virtual void Set_Dtr(bool high) = 0;
+    virtual void Set_Rts(bool high) = 0;
+    virtual void Close() = 0;
 
   signals:
     void readyRead();

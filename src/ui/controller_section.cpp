@@ -32,19 +32,19 @@ enum class Unreadable { Empty, Raise };
 Ini_Document Read_Settings_File(const QString& path, Unreadable unreadable) {
     QFile file(path);
     if (!file.exists())
-        return Ini_Document::parse(QByteArray());
+        return Ini_Document::Parse(QByteArray());
     if (!file.open(QIODevice::ReadOnly)) {
         if (unreadable == Unreadable::Empty)
-            return Ini_Document::parse(QByteArray());
+            return Ini_Document::Parse(QByteArray());
         throw Platform_Error(QStringLiteral("Cannot open file \"%1\". %2")
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-    return Ini_Document::parse(file.readAll());
+    return Ini_Document::Parse(file.readAll());
 }
 
 void Write_Settings_File(const QString& path, const Ini_Document& doc) {
     QSaveFile file(path);
-    const QByteArray bytes = doc.serialize();
+    const QByteArray bytes = doc.Serialize();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Platform_Error(QStringLiteral("Unable to write to ") + path);
 }
@@ -74,27 +74,27 @@ void TForm1::Save_Controller_Settings() {
     Ini_Document doc = Read_Settings_File(path, Unreadable::Raise);
     Ui::TForm2* s = a.Form2->ui();
     Ui::TForm13* d = a.Form13->ui();
-    doc.setText(kSection, "Morning_Time", a.Morning_Time.toLatin1());
-    doc.setText(kSection, "Evening_Time", a.Evening_Time.toLatin1());
-    doc.setText(kSection, "OFF_Time", a.OFF_Time.toLatin1());
-    doc.setText(kSection, "ON_Time", a.ON_Time.toLatin1());
-    doc.setInteger(kSection, "Enable_Events", s->RadioGroup6->itemIndex());
-    doc.setInteger(kSection, "Timer_Used", s->RadioGroup4->itemIndex());
-    doc.setInteger(kSection, "Temperature_Used", s->RadioGroup5->itemIndex());
-    doc.setInteger(kSection, "Back_light_Mode", ui_->RadioGroup2->itemIndex());
-    doc.setInteger(kSection, "Brightness_Mode", ui_->RadioGroup1->itemIndex());
-    doc.setInteger(kSection, "Morning_Time_Correction", d->SpinEdit8->value());
-    doc.setInteger(kSection, "Evening_Time_Correction", d->SpinEdit9->value());
-    doc.setInteger(kSection, "OFF_Time_Correction", d->SpinEdit6->value());
-    doc.setInteger(kSection, "ON_Time_Correction", d->SpinEdit7->value());
-    doc.setInteger(kSection, "Morning_Brightness", d->ComboBox2->currentIndex());
-    doc.setInteger(kSection, "Evening_Brightness", d->ComboBox4->currentIndex());
-    doc.setInteger(kSection, "Shedule_Backlight", d->TntRadioGroup1->itemIndex());
-    doc.setInteger(kSection, "Shedule_Brightness", d->TntRadioGroup2->itemIndex());
-    doc.setInteger(kSection, "Inverse", s->RadioGroup3->itemIndex());
-    doc.setInteger(kSection, "Flash", s->RadioGroup1->itemIndex());
-    doc.setInteger(kSection, "Time_Temp_Dispalay", s->TntRadioGroup1->itemIndex());
-    doc.setInteger(kSection, "Modem_Used", s->RadioGroup2->itemIndex());
+    doc.Set_Text(kSection, "Morning_Time", a.Morning_Time.toLatin1());
+    doc.Set_Text(kSection, "Evening_Time", a.Evening_Time.toLatin1());
+    doc.Set_Text(kSection, "OFF_Time", a.OFF_Time.toLatin1());
+    doc.Set_Text(kSection, "ON_Time", a.ON_Time.toLatin1());
+    doc.Set_Integer(kSection, "Enable_Events", s->RadioGroup6->itemIndex());
+    doc.Set_Integer(kSection, "Timer_Used", s->RadioGroup4->itemIndex());
+    doc.Set_Integer(kSection, "Temperature_Used", s->RadioGroup5->itemIndex());
+    doc.Set_Integer(kSection, "Back_light_Mode", ui_->RadioGroup2->itemIndex());
+    doc.Set_Integer(kSection, "Brightness_Mode", ui_->RadioGroup1->itemIndex());
+    doc.Set_Integer(kSection, "Morning_Time_Correction", d->SpinEdit8->value());
+    doc.Set_Integer(kSection, "Evening_Time_Correction", d->SpinEdit9->value());
+    doc.Set_Integer(kSection, "OFF_Time_Correction", d->SpinEdit6->value());
+    doc.Set_Integer(kSection, "ON_Time_Correction", d->SpinEdit7->value());
+    doc.Set_Integer(kSection, "Morning_Brightness", d->ComboBox2->currentIndex());
+    doc.Set_Integer(kSection, "Evening_Brightness", d->ComboBox4->currentIndex());
+    doc.Set_Integer(kSection, "Shedule_Backlight", d->TntRadioGroup1->itemIndex());
+    doc.Set_Integer(kSection, "Shedule_Brightness", d->TntRadioGroup2->itemIndex());
+    doc.Set_Integer(kSection, "Inverse", s->RadioGroup3->itemIndex());
+    doc.Set_Integer(kSection, "Flash", s->RadioGroup1->itemIndex());
+    doc.Set_Integer(kSection, "Time_Temp_Dispalay", s->TntRadioGroup1->itemIndex());
+    doc.Set_Integer(kSection, "Modem_Used", s->RadioGroup2->itemIndex());
     Write_Settings_File(path, doc);
 }
 

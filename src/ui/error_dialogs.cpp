@@ -10,7 +10,7 @@
 #include "ui_tform8.h"
 #include "ui_tform9.h"
 
-void Error_Dialog::setUpDialog(QPushButton* ok) {
+void Error_Dialog::Set_Up_Dialog(QPushButton* ok) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(size());
     setModal(true);
@@ -49,14 +49,14 @@ TForm8::TForm8(QWidget* parent) : Error_Dialog(parent), ui_(new Ui::TForm8) {
     Set_Line(ui_->TntLabel1, 16, true);
     Set_Line(ui_->TntLabel3, 13, true);
     Set_Line(ui_->TntLabel2, 13, false);
-    setUpDialog(ui_->Button1);
+    Set_Up_Dialog(ui_->Button1);
 }
 TForm8::~TForm8() = default;
 
 TForm9::TForm9(QWidget* parent) : Error_Dialog(parent), ui_(new Ui::TForm9) {
     ui_->setupUi(this);
     Set_Line(ui_->TntLabel1, 16, true);
-    setUpDialog(ui_->Button1);
+    Set_Up_Dialog(ui_->Button1);
 }
 TForm9::~TForm9() = default;
 
@@ -64,6 +64,6 @@ TForm10::TForm10(QWidget* parent) : Error_Dialog(parent), ui_(new Ui::TForm10) {
     ui_->setupUi(this);
     Set_Line(ui_->TntLabel1, 16, true);
     Set_Line(ui_->TntLabel2, 16, true);
-    setUpDialog(ui_->Button1);
+    Set_Up_Dialog(ui_->Button1);
 }
 TForm10::~TForm10() = default;

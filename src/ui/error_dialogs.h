@@ -21,7 +21,7 @@ class Error_Dialog : public QDialog {
     void Button1Click();
 
   protected:
-    void setUpDialog(class QPushButton* ok);
+    void Set_Up_Dialog(class QPushButton* ok);
 };
 
 class TForm8 : public Error_Dialog {  // connection error

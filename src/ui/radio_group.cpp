@@ -11,7 +11,7 @@ Radio_Group::Radio_Group(QWidget* parent) : QGroupBox(parent), group_(new QButto
     // reaches the handler however the button became checked: a click, an arrow key or the
     // accessibility interface's toggle.
     group_->setExclusive(true);
-    connect(group_, &QButtonGroup::idToggled, this, &Radio_Group::onButtonToggled);
+    connect(group_, &QButtonGroup::idToggled, this, &Radio_Group::On_Button_Toggled);
 }
 
 void Radio_Group::setItems(const QStringList& items) {
@@ -22,7 +22,7 @@ void Radio_Group::setItems(const QStringList& items) {
 
 void Radio_Group::setColumns(int columns) {
     columns_ = columns < 1 ? 1 : columns;
-    placeButtons();
+    Place_Buttons();
 }
 
 void Radio_Group::setItemIndex(int index) {
@@ -31,13 +31,13 @@ void Radio_Group::setItemIndex(int index) {
     if (index == index_)
         return;
     index_ = index;
-    showIndex();
+    Show_Index();
     emit clicked();
 }
 
 // The buttons show the item index: one checked, or none for -1, which an exclusive group only
 // allows while it is not exclusive.
-void Radio_Group::showIndex() {
+void Radio_Group::Show_Index() {
     if (index_ == -1) {
         group_->setExclusive(false);
         for (QAbstractButton* b : group_->buttons())
@@ -48,7 +48,7 @@ void Radio_Group::showIndex() {
     }
 }
 
-void Radio_Group::onButtonToggled(int id, bool checked) {
+void Radio_Group::On_Button_Toggled(int id, bool checked) {
     if (checked)
         setItemIndex(id);
 }
@@ -63,15 +63,15 @@ void Radio_Group::rebuild() {
         group_->addButton(b, i);
         b->show();
     }
-    placeButtons();
+    Place_Buttons();
 }
 
 void Radio_Group::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
-    placeButtons();
+    Place_Buttons();
 }
 
-void Radio_Group::placeButtons() {
+void Radio_Group::Place_Buttons() {
     const QList<QAbstractButton*> buttons = group_->buttons();
     if (buttons.isEmpty())
         return;

@@ -34,9 +34,9 @@ class Radio_Group : public QGroupBox {
 
   private:
     void rebuild();
-    void placeButtons();
-    void showIndex();
-    void onButtonToggled(int id, bool checked);
+    void Place_Buttons();
+    void Show_Index();
+    void On_Button_Toggled(int id, bool checked);
 
     QStringList items_;
     int columns_ = 1;

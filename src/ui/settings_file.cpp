@@ -94,39 +94,39 @@ void TForm1::Save_Settings() {
         old_bytes = file.readAll();
         file.close();
     }
-    Ini_Document ini = Ini_Document::parse(old_bytes);
-    ini.eraseSection(kSettings);
-    ini.eraseSection(kTablo);
+    Ini_Document ini = Ini_Document::Parse(old_bytes);
+    ini.Erase_Section(kSettings);
+    ini.Erase_Section(kTablo);
 
     Ui::TForm2* s = a.Form2->ui();
     TForm12* board = a.Form12;
-    ini.setText(kSettings, "Port_Number", Bytes_Of(a.Port_Number));
-    ini.setBoolean(kSettings, "Auto_Load", s->Auto_Load_Chb->isChecked());
-    ini.setInteger(kSettings, "Auto_Load_Intvl", a.Auto_Load_Intvl);
-    ini.setBoolean(kSettings, "Send_If_Changed", a.Send_If_Changed);
-    ini.setInteger(kSettings, "Attempts", a.Attempts);
-    ini.setInteger(kSettings, "Timeout_for_command", a.Timeout_for_command);
-    ini.setBoolean(kSettings, "Manage_Checksumms", s->CheckBox3->isChecked());
+    ini.Set_Text(kSettings, "Port_Number", Bytes_Of(a.Port_Number));
+    ini.Set_Boolean(kSettings, "Auto_Load", s->Auto_Load_Chb->isChecked());
+    ini.Set_Integer(kSettings, "Auto_Load_Intvl", a.Auto_Load_Intvl);
+    ini.Set_Boolean(kSettings, "Send_If_Changed", a.Send_If_Changed);
+    ini.Set_Integer(kSettings, "Attempts", a.Attempts);
+    ini.Set_Integer(kSettings, "Timeout_for_command", a.Timeout_for_command);
+    ini.Set_Boolean(kSettings, "Manage_Checksumms", s->CheckBox3->isChecked());
 
-    ini.setInteger(kTablo, "Products", s->SpinEdit10->value());
-    ini.setInteger(kTablo, "Valutas", board->ui()->SpinEdit1->value());
-    ini.setBoolean(kTablo, "Show_B_L", s->CheckBox9->isChecked());
-    ini.setBoolean(kTablo, "Show_Brig", s->TntCheckBox3->isChecked());
+    ini.Set_Integer(kTablo, "Products", s->SpinEdit10->value());
+    ini.Set_Integer(kTablo, "Valutas", board->ui()->SpinEdit1->value());
+    ini.Set_Boolean(kTablo, "Show_B_L", s->CheckBox9->isChecked());
+    ini.Set_Boolean(kTablo, "Show_Brig", s->TntCheckBox3->isChecked());
     for (int row : kOddRows)
-        ini.setBoolean(kTablo, Enable_Key(row), Row_Check(row)->isChecked());
+        ini.Set_Boolean(kTablo, Enable_Key(row), Row_Check(row)->isChecked());
     for (int row : kEvenRows)
-        ini.setBoolean(kTablo, Enable_Key(row), Row_Check(row)->isChecked());
-    ini.setBoolean(kTablo, "Replys", s->CheckBox5->isChecked());
+        ini.Set_Boolean(kTablo, Enable_Key(row), Row_Check(row)->isChecked());
+    ini.Set_Boolean(kTablo, "Replys", s->CheckBox5->isChecked());
     for (int row = 1; row <= 10; ++row)
-        ini.setText(kTablo, "Name_" + QByteArray::number(row),
-                    Held_Bytes(board->Name_Edit(row), board->Name_Edit(row)->text()));
+        ini.Set_Text(kTablo, "Name_" + QByteArray::number(row),
+                     Held_Bytes(board->Name_Edit(row), board->Name_Edit(row)->text()));
     for (int i = 1; i <= 5; ++i)
-        ini.setText(kTablo, "VAL_" + QByteArray::number(i),
-                    Held_Bytes(board->Currency_Box(i), board->Currency_Box(i)->currentText()));
-    ini.setInteger(kTablo, "Board_type", board->ui()->RadioGroup2->itemIndex());
-    ini.setInteger(kTablo, "Digits", a.Digit_Count);
+        ini.Set_Text(kTablo, "VAL_" + QByteArray::number(i),
+                     Held_Bytes(board->Currency_Box(i), board->Currency_Box(i)->currentText()));
+    ini.Set_Integer(kTablo, "Board_type", board->ui()->RadioGroup2->itemIndex());
+    ini.Set_Integer(kTablo, "Digits", a.Digit_Count);
 
-    Write_File_Whole(path, ini.serialize());
+    Write_File_Whole(path, ini.Serialize());
 }
 
 void TForm1::Load_Settings() {
@@ -142,7 +142,7 @@ void TForm1::Load_Settings() {
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     file.close();
-    const Ini_Document ini = Ini_Document::parse(bytes);
+    const Ini_Document ini = Ini_Document::Parse(bytes);
 
     TForm2* settings = a.Form2;
     Ui::TForm2* s = settings->ui();

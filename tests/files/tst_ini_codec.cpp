@@ -32,7 +32,7 @@ void Tst_Ini_Codec::round_trip_keeps_bytes_data() {
 
 void Tst_Ini_Codec::round_trip_keeps_bytes() {
     QFETCH(QByteArray, bytes);
-    QCOMPARE(Ini_Document::parse(bytes).serialize(), bytes);
+    QCOMPARE(Ini_Document::Parse(bytes).Serialize(), bytes);
 }
 
 void Tst_Ini_Codec::reads_text_data() {
@@ -74,7 +74,7 @@ void Tst_Ini_Codec::reads_text() {
     QFETCH(bool, present);
     QFETCH(QByteArray, value);
 
-    const Ini_Document document = Ini_Document::parse(
+    const Ini_Document document = Ini_Document::Parse(
         "Stray=1\r\n"
         "[Settings]\r\n"
         "Port_Number=COM3\r\n"
@@ -119,7 +119,7 @@ void Tst_Ini_Codec::reads_integers_and_booleans() {
     QFETCH(bool, is_integer);
     QFETCH(int, integer);
 
-    const Ini_Document document = Ini_Document::parse("[Settings]\r\nAttempts=" + value + "\r\n");
+    const Ini_Document document = Ini_Document::Parse("[Settings]\r\nAttempts=" + value + "\r\n");
     const std::optional<int> read = document.integer("Settings", "Attempts");
     const std::optional<bool> flag = document.boolean("Settings", "Attempts");
     QCOMPARE(read.has_value(), is_integer);
@@ -135,17 +135,17 @@ void Tst_Ini_Codec::erase_and_write_keep_other_sections() {
     // The settings save: erase both of its sections (keys added by hand go with them), write them anew.
     const QByteArray controller = "[Controller]\nMorning_Time=06:00:00\nNote=\xE9t\xE9\n\n";
     Ini_Document document =
-        Ini_Document::parse("[Settings]\r\nPort_Number=COM1\r\nHand_Added=1\r\n" + controller +
+        Ini_Document::Parse("[Settings]\r\nPort_Number=COM1\r\nHand_Added=1\r\n" + controller +
                             "[Tablo]\r\nName_1=OLD\r\n\r\n[settings]\r\nAttempts=9\r\n");
-    document.eraseSection("Settings");
-    document.eraseSection("TABLO");
-    document.setText("Settings", "Port_Number", "COM3");
-    document.setBoolean("Settings", "Send_If_Changed", true);
-    document.setInteger("Settings", "Attempts", -2);
-    document.setText("Tablo", "Name_1", "PREMIUM");
-    document.setBoolean("Tablo", "5st_Currency", false);
+    document.Erase_Section("Settings");
+    document.Erase_Section("TABLO");
+    document.Set_Text("Settings", "Port_Number", "COM3");
+    document.Set_Boolean("Settings", "Send_If_Changed", true);
+    document.Set_Integer("Settings", "Attempts", -2);
+    document.Set_Text("Tablo", "Name_1", "PREMIUM");
+    document.Set_Boolean("Tablo", "5st_Currency", false);
 
-    QCOMPARE(document.serialize(),
+    QCOMPARE(document.Serialize(),
              controller +
                  "[Settings]\r\nPort_Number=COM3\r\nSend_If_Changed=1\r\nAttempts=-2\r\n"
                  "[Tablo]\r\nName_1=PREMIUM\r\n5st_Currency=0\r\n");
@@ -197,16 +197,16 @@ void Tst_Ini_Codec::writes_in_place_and_appends() {
     QFETCH(QByteArray, value);
     QFETCH(QByteArray, after);
 
-    Ini_Document document = Ini_Document::parse(before);
-    document.setText("Controller", key, value);
-    QCOMPARE(document.serialize(), after);
+    Ini_Document document = Ini_Document::Parse(before);
+    document.Set_Text("Controller", key, value);
+    QCOMPARE(document.Serialize(), after);
     QCOMPARE(document.text("CONTROLLER", key), std::optional<QByteArray>(value));
 }
 
 void Tst_Ini_Codec::written_value_stays_one_line() {
     Ini_Document document;
-    document.setText("Tablo", "Name_1", "EURO\r\n[Settings]\nPort_Number=COM9");
-    QCOMPARE(document.serialize(), QByteArray("[Tablo]\r\nName_1=EURO[Settings]Port_Number=COM9\r\n"));
+    document.Set_Text("Tablo", "Name_1", "EURO\r\n[Settings]\nPort_Number=COM9");
+    QCOMPARE(document.Serialize(), QByteArray("[Tablo]\r\nName_1=EURO[Settings]Port_Number=COM9\r\n"));
     QVERIFY(!document.text("Settings", "Port_Number").has_value());
 }
 

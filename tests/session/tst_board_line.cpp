@@ -79,7 +79,7 @@ class Tst_Board_Line : public QObject {
         Board_Sim sim(portsDir(), 5, options);
         QVERIFY(sim.ready());
         session->Select_Port("COM5");
-        QVERIFY(session->Port_Handle().isValid());
+        QVERIFY(session->Port_Handle().Is_Valid());
         start("WHO=");
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
         QCOMPARE(result->outcome, Outcome::Identity);
@@ -108,13 +108,13 @@ class Tst_Board_Line : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
             QCOMPARE(result->outcome, Outcome::Read_Answer);
             session->Close();
-            QVERIFY(session->Port_Handle().isZero());
+            QVERIFY(session->Port_Handle().Is_Zero());
         }
     }
 
     void nameWithoutEntryDoesNotExist() {
         session->Select_Port("COM6");
-        QVERIFY(session->Port_Handle().isInvalid());
+        QVERIFY(session->Port_Handle().Is_Invalid());
         QCOMPARE(host->calls, QStringList{"Port_Selected COM6 failed"});
     }
 

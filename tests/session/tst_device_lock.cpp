@@ -45,7 +45,7 @@ struct Pty_Paths {
 
 std::unique_ptr<Qt_Serial_Line> Open(const QString& path, Port_Open_Failure& why) {
     why = Port_Open_Failure::Other;  // must be overwritten
-    return Qt_Serial_Line::open(path, 9600, Parity::None, &why);
+    return Qt_Serial_Line::Open(path, 9600, Parity::None, &why);
 }
 
 }  // namespace
@@ -61,15 +61,15 @@ class Tst_Device_Lock : public QObject {
         for (const QString& first : paths) {
             for (const QString& second : paths) {
                 Device_Lock a, b;
-                QCOMPARE(a.acquire(first), Port_Open_Failure::None);
+                QCOMPARE(a.Acquire(first), Port_Open_Failure::None);
                 QCOMPARE(a.device(), pty.slave);
-                QCOMPARE(b.acquire(second), Port_Open_Failure::Busy);
+                QCOMPARE(b.Acquire(second), Port_Open_Failure::Busy);
                 QVERIFY(!b.held());
-                a.release();
-                QCOMPARE(b.acquire(second), Port_Open_Failure::None);
+                a.Release();
+                QCOMPARE(b.Acquire(second), Port_Open_Failure::None);
                 Device_Lock moved = std::move(b);  // the claim goes with the object
                 QVERIFY(moved.held() && !b.held());
-                QCOMPARE(a.acquire(first), Port_Open_Failure::Busy);
+                QCOMPARE(a.Acquire(first), Port_Open_Failure::Busy);
             }
         }
     }
@@ -84,7 +84,7 @@ class Tst_Device_Lock : public QObject {
         QVERIFY(!Open(pty.slave, why));
         QCOMPARE(why, Port_Open_Failure::Busy);
 
-        line->close();
+        line->Close();
         auto second = Open(pty.slave, why);
         QVERIFY(second);
         QCOMPARE(why, Port_Open_Failure::None);
@@ -93,7 +93,7 @@ class Tst_Device_Lock : public QObject {
         second.reset();  // destroyed without close()
         QVERIFY(Open(pty.by_id, why));
         // The callers that ask no reason still get a line.
-        QVERIFY(Qt_Serial_Line::open(pty.slave, 9600, Parity::None));
+        QVERIFY(Qt_Serial_Line::Open(pty.slave, 9600, Parity::None));
     }
 
     void why_a_port_did_not_open_data() {
@@ -131,7 +131,7 @@ class Tst_Device_Lock : public QObject {
         QVERIFY(!Open(pty.com5, why));
         QCOMPARE(why, Port_Open_Failure::Busy);
         Device_Lock lock;
-        QCOMPARE(lock.acquire(pty.slave), Port_Open_Failure::Busy);
+        QCOMPARE(lock.Acquire(pty.slave), Port_Open_Failure::Busy);
 
         holder.kill();
         QVERIFY(holder.waitForFinished(5000));
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     // The other process of the last test: holds the device given and waits to be killed.
     if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) {
         Device_Lock lock;
-        if (lock.acquire(QString::fromLocal8Bit(argv[2])) != Port_Open_Failure::None)
+        if (lock.Acquire(QString::fromLocal8Bit(argv[2])) != Port_Open_Failure::None)
             return 1;
         std::puts("HELD");
         std::fflush(stdout);

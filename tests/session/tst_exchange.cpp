@@ -68,7 +68,7 @@ class Tst_Exchange : public QObject {
         host_ = std::make_unique<Recording_Host>();
         model_->Attempts = 1;
         model_->Timeout_for_command = 200;
-        session = std::make_unique<Board_Session>(*model_, ports_->opener(), clock_.get());
+        session = std::make_unique<Board_Session>(*model_, ports_->Opener(), clock_.get());
         session->Set_Host(host_.get());
         result.reset();
         results = 0;
@@ -82,7 +82,7 @@ class Tst_Exchange : public QObject {
     }
 
     void framesTheCommand() {
-        auto dev = ports_->add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
+        auto dev = ports_->Add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
         openPort("COM3");
         start("WHO=");
         QCOMPARE(dev->written, QByteArray("WHO=;299;\r\n"));
@@ -120,7 +120,7 @@ class Tst_Exchange : public QObject {
         QFETCH(QByteArray, answer);
         QFETCH(Outcome, outcome);
         QFETCH(QByteArray, reply);
-        ports_->add("COM3", [answer](const QByteArray&) { return answer; });
+        ports_->Add("COM3", [answer](const QByteArray&) { return answer; });
         openPort("COM3");
         start("TEST=");
         if (outcome == Outcome::Timed_Out) {
@@ -141,7 +141,7 @@ class Tst_Exchange : public QObject {
     }
 
     void everyLineOfTheExchangeIsShownTheEchoIsNeverTheReply() {
-        ports_->add("COM3", [](const QByteArray& line) { return line + "\r\n\r\nOK\r\n"; });
+        ports_->Add("COM3", [](const QByteArray& line) { return line + "\r\n\r\nOK\r\n"; });
         openPort("COM3");
         start("SEND=1,");
         QVERIFY(result);
@@ -149,7 +149,7 @@ class Tst_Exchange : public QObject {
         // Echo, the empty line and OK are all shown during an exchange.
         QCOMPARE(host_->lines, QList<QByteArray>({Frame_Command("SEND=1,").chopped(2), "", "OK"}));
         // An echo alone is not taken for the reply.
-        ports_->add("COM4", [](const QByteArray& line) { return line + "\r\n"; });
+        ports_->Add("COM4", [](const QByteArray& line) { return line + "\r\n"; });
         openPort("COM4");
         result.reset();
         start("WHO=");
@@ -159,16 +159,16 @@ class Tst_Exchange : public QObject {
     }
 
     void lineSplitAcrossDeliveries() {
-        auto dev = ports_->add("COM3");
+        auto dev = ports_->Add("COM3");
         openPort("COM3");
         start("WHO=");
         for (const QByteArray& part : {QByteArray("Razaz "), QByteArray("Arira\r")}) {
             clock_->Advance(60);
-            dev->deliver(part);
+            dev->Deliver(part);
             Settle_Events();
             QVERIFY(!result);
         }
-        dev->deliver("\n");
+        dev->Deliver("\n");
         Settle_Events();
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Identity);
@@ -195,7 +195,7 @@ class Tst_Exchange : public QObject {
         model_->Attempts = 3;
         model_->Timeout_for_command = 100;
         int attempt = 0;
-        auto dev = ports_->add("COM3", [answers, &attempt](const QByteArray&) {
+        auto dev = ports_->Add("COM3", [answers, &attempt](const QByteArray&) {
             return answers.at(qMin<int>(attempt++, answers.size() - 1));
         });
         openPort("COM3");
@@ -213,7 +213,7 @@ class Tst_Exchange : public QObject {
     void eachAttemptHasItsOwnTimeOutFromItsOwnWrite() {
         model_->Attempts = 2;
         model_->Timeout_for_command = 100;
-        auto dev = ports_->add("COM3");
+        auto dev = ports_->Add("COM3");
         openPort("COM3");
         start("WHO=");
         clock_->Advance(100);  // at the limit: not yet
@@ -237,7 +237,7 @@ class Tst_Exchange : public QObject {
     void timeOutIsDecidedOnTheClock() {
         model_->Timeout_for_command = 1000;
         session->Select_Port("COM9");  // absent: nothing ever arrives
-        QVERIFY(session->Port_Handle().isInvalid());
+        QVERIFY(session->Port_Handle().Is_Invalid());
         start("WHO=");
         clock_->Advance(1000);
         // A wake-up that comes early (a coarse timer) decides nothing either.
@@ -257,7 +257,7 @@ class Tst_Exchange : public QObject {
     void handEditedSettingsStillGiveOneAttemptAndATimeout() {
         model_->Attempts = 0;
         model_->Timeout_for_command = -5;
-        auto dev = ports_->add("COM3");
+        auto dev = ports_->Add("COM3");
         openPort("COM3");
         start("WHO=");
         clock_->Advance(1000);
@@ -271,14 +271,14 @@ class Tst_Exchange : public QObject {
     }
 
     void vanishedPortEndsByTimeOutWithoutPolling() {
-        auto dev = ports_->add("COM3");
+        auto dev = ports_->Add("COM3");
         openPort("COM3");
         start("READ=");
         Event_Counter events;
-        dev->deliver("half a li");  // the counter sees a notification from the line
+        dev->Deliver("half a li");  // the counter sees a notification from the line
         Settle_Events();
         QVERIFY(events.count > 0);
-        dev->vanish();
+        dev->Vanish();
         Settle_Events();
         QVERIFY(dev->actions.contains("lost"));
         QVERIFY(!result);
@@ -298,19 +298,19 @@ class Tst_Exchange : public QObject {
 
     void streamingDeviceDoesNotHoldTheExchange() {
         // Lines pour in before, during and after the exchange; the answer among them ends it.
-        auto dev = ports_->add("COM3");
+        auto dev = ports_->Add("COM3");
         openPort("COM3");
         const QByteArray flood = QByteArray("noise line\r\n").repeated(500);
-        dev->deliver(flood);
+        dev->Deliver(flood);
         Settle_Events();
         start("WHO=");  // its write discards what waited
         for (int round = 0; round < 20; ++round) {
-            dev->deliver(flood);
+            dev->Deliver(flood);
             QCoreApplication::processEvents();
             QVERIFY(dev->pending.isEmpty());  // each delivery taken whole, and the loop came back
         }
         QVERIFY(!result);
-        dev->deliver(flood + "Razaz Arira\r\n" + flood);
+        dev->Deliver(flood + "Razaz Arira\r\n" + flood);
         Settle_Events();
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Identity);

@@ -22,7 +22,7 @@ class Tst_Port_And_Listener : public QObject {
 
     // A listening session on COM5, the host's record cleared.
     std::shared_ptr<Memory_Device> listenOnCom5(Memory_Device::Script script = {}) {
-        auto dev = ports->add("COM5", std::move(script));
+        auto dev = ports->Add("COM5", std::move(script));
         session->Select_Port("COM5");
         host->Clear();
         return dev;
@@ -39,7 +39,7 @@ class Tst_Port_And_Listener : public QObject {
         host = std::make_unique<Recording_Host>();
         model->Attempts = 1;
         model->Timeout_for_command = 200;
-        session = std::make_unique<Board_Session>(*model, ports->opener(), clock.get());
+        session = std::make_unique<Board_Session>(*model, ports->Opener(), clock.get());
         session->Set_Host(host.get());
     }
     void cleanup() {
@@ -53,20 +53,20 @@ class Tst_Port_And_Listener : public QObject {
     // ---- the serial port functions
 
     void modemLinesFollowOpenAndClose() {
-        auto dev = ports->add("COM4");
-        Serial_Handle h = Open_Port(ports->opener(), "COM4");
-        QVERIFY(h.isValid());
+        auto dev = ports->Add("COM4");
+        Serial_Handle h = Open_Port(ports->Opener(), "COM4");
+        QVERIFY(h.Is_Valid());
         QVERIFY(dev->dtr && dev->rts);
         QCOMPARE(dev->actions.mid(0, 3), QStringList({"open", "rts 1", "dtr 1"}));
         Close_Port(h);
-        QVERIFY(h.isZero());
+        QVERIFY(h.Is_Zero());
         QVERIFY(!dev->dtr && !dev->rts);
         QCOMPARE(dev->actions.mid(3), QStringList({"dtr 0", "rts 0", "purge input", "close"}));
     }
 
     void writeCommandPurgesThenWritesEachByte() {
-        auto dev = ports->add("COM4");
-        Serial_Handle h = Open_Port(ports->opener(), "COM4");
+        auto dev = ports->Add("COM4");
+        Serial_Handle h = Open_Port(ports->Opener(), "COM4");
         dev->actions.clear();
         Write_Command(h, "READ=;345;\r\n");
         QCOMPARE(dev->actions.size(), 14);
@@ -78,13 +78,13 @@ class Tst_Port_And_Listener : public QObject {
     }
 
     void absentPortGivesTheInvalidMarker() {
-        Serial_Handle h = Open_Port(ports->opener(), "COM99");
-        QVERIFY(h.isInvalid());
+        Serial_Handle h = Open_Port(ports->Opener(), "COM99");
+        QVERIFY(h.Is_Invalid());
         char byte;
         QVERIFY(!Read_Byte(h, byte));
         Write_Command(h, "WHO=;299;\r\n");  // moves nothing, harms nothing
         Close_Port(h);
-        QVERIFY(h.isZero());
+        QVERIFY(h.Is_Zero());
     }
 
     void parityNames_data() {
@@ -111,7 +111,7 @@ class Tst_Port_And_Listener : public QObject {
         const QByteArray good = Frame_Command("EVENT DOOR,1,0");
         const QByteArray bad =
             "EVENT LAMP,2,3;" + QByteArray::number(Line_Checksum("EVENT LAMP,2,3") + 1) + ";\r\n";
-        dev->deliver("first\r\n\r\n" + good + "second\r\nhal");
+        dev->Deliver("first\r\n\r\n" + good + "second\r\nhal");
         Settle_Events();
         // Two lines and more in one delivery, in order; the bare CR LF shows nothing.
         QCOMPARE(host->lines, QList<QByteArray>({"first", good.chopped(2), "second"}));
@@ -119,7 +119,7 @@ class Tst_Port_And_Listener : public QObject {
         QCOMPARE(fields(), QString("DOOR|1|0"));
 
         // Half a line and its rest in the next delivery form one line; a bad checksum is only shown.
-        dev->deliver("f line\r\n" + bad);
+        dev->Deliver("f line\r\n" + bad);
         Settle_Events();
         QCOMPARE(host->lines.mid(3), QList<QByteArray>({"half line", bad.chopped(2)}));
         QCOMPARE(host->events.size(), 1);
@@ -135,7 +135,7 @@ class Tst_Port_And_Listener : public QObject {
         QList<Board_Event> seen;
         connect(session.get(), &Board_Session::eventReceived, this,
                 [&seen](const Board_Event& e) { seen << e; });
-        dev->deliver(Frame_Command("EVENT POWER,5,7"));
+        dev->Deliver(Frame_Command("EVENT POWER,5,7"));
         Settle_Events();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].name, QByteArray("POWER"));
@@ -175,9 +175,9 @@ class Tst_Port_And_Listener : public QObject {
         Line_Assembly a;
         QByteArray line;
         for (int i = 0; i < 10000; ++i)
-            QVERIFY(!a.feed(char('a' + i % 26), line));
+            QVERIFY(!a.Feed(char('a' + i % 26), line));
         QCOMPARE(a.buffer.size(), Line_Assembly::kLimit);
-        QVERIFY(a.feed('\r', line) == false && a.feed('\n', line));
+        QVERIFY(a.Feed('\r', line) == false && a.Feed('\n', line));
         QCOMPARE(line.size(), Line_Assembly::kLimit);
         QCOMPARE(line.right(1), QByteArray(1, char('a' + 9999 % 26)));
     }
@@ -204,7 +204,7 @@ class Tst_Port_And_Listener : public QObject {
         std::optional<Outcome> outcome;
         session->Exchange("READ=", [&outcome](const Exchange_Result& r) { outcome = r.outcome; });
         Settle_Events();
-        dev->deliver(Frame_Command("EVENT DOOR,1,0"));
+        dev->Deliver(Frame_Command("EVENT DOOR,1,0"));
         Settle_Events();
         QVERIFY(!outcome);
         QCOMPARE(host->events.size(), 0);
@@ -214,7 +214,7 @@ class Tst_Port_And_Listener : public QObject {
 
     void aHalfLineIsDroppedByTheNextExchange() {
         auto dev = listenOnCom5([](const QByteArray&) { return QByteArray("OK\r\n"); });
-        dev->deliver("hal");
+        dev->Deliver("hal");
         Settle_Events();
         QVERIFY(dev->pending.isEmpty());  // taken into the line buffer
         std::optional<Exchange_Result> result;
@@ -231,15 +231,15 @@ class Tst_Port_And_Listener : public QObject {
         auto dev = listenOnCom5([](const QByteArray&) { return QByteArray("OK\r\n"); });
         const QByteArray flood = Frame_Command("EVENT FLOW,1,0").repeated(300);
         for (int round = 1; round <= 30; ++round) {
-            dev->deliver(flood);
-            dev->deliver(flood);
+            dev->Deliver(flood);
+            dev->Deliver(flood);
             QCoreApplication::processEvents();
             QVERIFY(dev->pending.isEmpty());
             QCOMPARE(host->events.size(), round * 600);
         }
         std::optional<Outcome> outcome;
         session->Exchange("SEND=1,", [&outcome](const Exchange_Result& r) { outcome = r.outcome; });
-        dev->deliver(flood);
+        dev->Deliver(flood);
         Settle_Events();
         QCOMPARE(outcome, std::optional<Outcome>(Outcome::Ok));
         QCOMPARE(fields(), QString("FLOW|1|0"));

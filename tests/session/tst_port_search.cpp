@@ -46,7 +46,7 @@ class Tst_Port_Search : public QObject {
         host = std::make_unique<Recording_Host>();
         model->Attempts = 1;
         model->Timeout_for_command = 100;
-        session = std::make_unique<Board_Session>(*model, ports->opener(), clock.get());
+        session = std::make_unique<Board_Session>(*model, ports->Opener(), clock.get());
         session->Set_Host(host.get());
         found.reset();
         finished = 0;
@@ -60,27 +60,27 @@ class Tst_Port_Search : public QObject {
     }
 
     void selectingAPortClosesThePreviousOne() {
-        auto com4 = ports->add("COM4");
-        auto com5 = ports->add("COM5");
+        auto com4 = ports->Add("COM4");
+        auto com5 = ports->Add("COM5");
         session->Select_Port("COM4");
-        QVERIFY(session->Port_Handle().isValid() && com4->open);
+        QVERIFY(session->Port_Handle().Is_Valid() && com4->open);
         QCOMPARE(model->Port_Number, QString("COM4"));
         session->Select_Port("COM5");
         QVERIFY(!com4->open && com5->open);
         QCOMPARE(com4->actions.last(), QString("close"));
         session->Select_Port("");
-        QVERIFY(session->Port_Handle().isInvalid());
+        QVERIFY(session->Port_Handle().Is_Invalid());
         QVERIFY(!com5->open);
         QCOMPARE(host->Calls_Starting("Port_Selected"),
                  QStringList({"Port_Selected COM4", "Port_Selected COM5", "Port_Selected  failed"}));
     }
 
     void findsTheBoardPastAbsentBusyAndSilentPorts() {
-        auto silent = ports->add("COM4");
-        auto busy = ports->add("COM5", Board);
-        auto held = ports->open("COM5");  // open elsewhere: the search cannot have it
-        auto board = ports->add("COM7", Board);
-        auto after = ports->add("COM8", Board);
+        auto silent = ports->Add("COM4");
+        auto busy = ports->Add("COM5", Board);
+        auto held = ports->Open("COM5");  // open elsewhere: the search cannot have it
+        auto board = ports->Add("COM7", Board);
+        auto after = ports->Add("COM8", Board);
         session->Search([this](bool f) { found = f; });
         Settle_Events();
         // COM4 costs one whole time-out, decided on the clock, before the search goes on.
@@ -99,7 +99,7 @@ class Tst_Port_Search : public QObject {
         QCOMPARE(host->opened_ports, QStringList({"COM4", "COM7"}));
         QCOMPARE(host->selected_port, QString("COM7"));
         QVERIFY(!host->selected_failed);
-        QVERIFY(session->Port_Handle().isValid() && board->open);
+        QVERIFY(session->Port_Handle().Is_Valid() && board->open);
         QCOMPARE(after->opens, 0);  // the search stops at the board
         QCOMPARE(model->Port_Number, QString("COM7"));
         // Names tried in order from COM3; the board's port is closed and opened again at the end.
@@ -117,8 +117,8 @@ class Tst_Port_Search : public QObject {
     }
 
     void boardOnCom2IsNeverFound() {
-        auto board = ports->add("COM2", Board);
-        auto other = ports->add("COM5");
+        auto board = ports->Add("COM2", Board);
+        auto other = ports->Add("COM5");
         search();
         QVERIFY(!found);
         timeOut();
@@ -145,13 +145,13 @@ class Tst_Port_Search : public QObject {
         QVERIFY(host->opened_ports.isEmpty());
         QCOMPARE(host->selected_port, QString());
         QVERIFY(host->selected_failed);
-        QVERIFY(session->Port_Handle().isInvalid());
+        QVERIFY(session->Port_Handle().Is_Invalid());
     }
 
     void insideAnUploadTheSearchIsSkipped() {
         // Between the upload's steps (the settings line is built after the values' OK), a search
         // returns at once, found, and touches no port.
-        auto board = ports->add("COM3", Board);
+        auto board = ports->Add("COM3", Board);
         QStringList before;
         int opens_before = -1;
         std::optional<bool> inner;
@@ -176,11 +176,11 @@ class Tst_Port_Search : public QObject {
     void theFoundPortIsNotDestroyedInsideItsOwnSignal() {
         // The board's answer arrives through the line's readyRead(); the search then closes that
         // line and opens the port again. A real serial port still uses itself after the signal.
-        ports->add("COM3", Board);
+        ports->Add("COM3", Board);
         int destroyed_in_signal = 0;
         session->Set_Opener(
             [this, &destroyed_in_signal](const QString& name) -> std::unique_ptr<Serial_Line> {
-                auto line = ports->open(name);
+                auto line = ports->Open(name);
                 if (!line)
                     return nullptr;
                 return std::make_unique<Self_Using_Line>(std::move(line), &destroyed_in_signal);

@@ -28,7 +28,7 @@ Program_Fixture::Program_Fixture(bool memory_ports) {
     QFile data(path(QStringLiteral("Tablo_data.tbl")));
     if (data.open(QIODevice::WriteOnly))
         data.write(QByteArray("0.000\r\n").repeated(10));
-    program = std::make_unique<Program>(memory_ports ? ports.opener() : Port_Opener());
+    program = std::make_unique<Program>(memory_ports ? ports.Opener() : Port_Opener());
     Program_Context& a = program->context;
     a.Starting = true;
     a.Program_Dir = dir();
@@ -84,7 +84,7 @@ QByteArray Memory_Board::answer(const QByteArray& line) {
 
 std::shared_ptr<Memory_Board> Add_Memory_Board(Memory_Ports& ports, const QString& name) {
     auto board = std::make_shared<Memory_Board>();
-    ports.add(name, [board](const QByteArray& line) { return board->answer(line); });
+    ports.Add(name, [board](const QByteArray& line) { return board->answer(line); });
     return board;
 }
 

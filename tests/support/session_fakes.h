@@ -92,13 +92,13 @@ class Self_Using_Line : public Serial_Line {
     Self_Using_Line(std::unique_ptr<Serial_Line> inner, int* destroyed_in_signal);
     ~Self_Using_Line() override;
 
-    void writeByte(char byte) override { inner_->writeByte(byte); }
-    bool readByte(char& byte) override { return inner_->readByte(byte); }
-    void purgeOutput() override { inner_->purgeOutput(); }
-    void purgeInput() override { inner_->purgeInput(); }
-    void setDtr(bool high) override { inner_->setDtr(high); }
-    void setRts(bool high) override { inner_->setRts(high); }
-    void close() override { inner_->close(); }
+    void Write_Byte(char byte) override { inner_->Write_Byte(byte); }
+    bool Read_Byte(char& byte) override { return inner_->Read_Byte(byte); }
+    void Purge_Output() override { inner_->Purge_Output(); }
+    void Purge_Input() override { inner_->Purge_Input(); }
+    void Set_Dtr(bool high) override { inner_->Set_Dtr(high); }
+    void Set_Rts(bool high) override { inner_->Set_Rts(high); }
+    void Close() override { inner_->Close(); }
 
   private:
     std::unique_ptr<Serial_Line> inner_;

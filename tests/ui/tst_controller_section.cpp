@@ -119,7 +119,7 @@ class Tst_Controller_Section : public QObject {
         expected.removeAll("Flash");
         QCOMPARE(keys, expected);
 
-        const Ini_Document doc = Ini_Document::parse(bytes);
+        const Ini_Document doc = Ini_Document::Parse(bytes);
         QCOMPARE(doc.text("Controller", "ON_Time"), QByteArray("19:45:30"));
         QCOMPARE(doc.integer("Controller", "Enable_Events"), -1);
         QCOMPARE(doc.integer("Controller", "Brightness_Mode"), 4);
@@ -237,7 +237,7 @@ class Tst_Controller_Section : public QObject {
         fx->ctx().Settings_Loading = false;
         QVERIFY(fx->ctx().Starting);  // the fixture's program is still starting up
         main()->Save_Controller_Settings();
-        QVERIFY(Ini_Document::parse(Read_All(iniPath())).text("Controller", "Morning_Time").has_value());
+        QVERIFY(Ini_Document::Parse(Read_All(iniPath())).text("Controller", "Morning_Time").has_value());
     }
 
     void failedWriteRaisesAndKeepsTheFile() {

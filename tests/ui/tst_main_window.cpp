@@ -53,21 +53,21 @@ class Tst_Main_Window : public QObject {
     }
 
     void startupRunsOnceAndOpensTheSavedPort() {
-        auto dev = fx->ports.add("COM1");
+        auto dev = fx->ports.Add("COM1");
         fx->start();
         Spin_Events(300);
         QCOMPARE(fx->form1()->Startup_Runs, 1);
         QVERIFY(!fx->form1()->Timer3.isActive());
         QVERIFY(!fx->ctx().Starting);
         QCOMPARE(dev->opens, 1);
-        QVERIFY(fx->program->session->Port_Handle().isValid());
+        QVERIFY(fx->program->session->Port_Handle().Is_Valid());
         for (int row = 1; row <= 10; ++row)
             QCOMPARE(fx->ctx().Board_Value(row), fx->form1()->Edit(row)->text());
     }
 
     void missingSavedPortColoursTheBoxRed() {
         fx->start();
-        QVERIFY(fx->program->session->Port_Handle().isInvalid());
+        QVERIFY(fx->program->session->Port_Handle().Is_Invalid());
         QVERIFY(fx->program->Form2->ui()->ComboBox1->property("failed").toBool());
     }
 

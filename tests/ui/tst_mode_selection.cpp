@@ -262,7 +262,7 @@ class Tst_Mode_Selection : public QObject {
         QCOMPARE(m()->RadioGroup1->count(), 5);
 
         // "MODEM" while a read-back runs (the board is slow to answer): held back
-        fx->ports.add("COM3", [](const QByteArray& line) {
+        fx->ports.Add("COM3", [](const QByteArray& line) {
             return line.startsWith("WHO=") ? QByteArray("Razaz Arira\r\n") : QByteArray();
         });
         fx->program->session->Request_Read_Back();

@@ -31,7 +31,7 @@ class Tst_Settings_Dialog : public QObject {
     TForm2* dialog() const { return fx->program->Form2.get(); }
     Ui::TForm2* d() const { return dialog()->ui(); }
     std::optional<int> saved(const QByteArray& key) const {
-        return Ini_Document::parse(Read_All(fx->path(kIni))).integer("Settings", key);
+        return Ini_Document::Parse(Read_All(fx->path(kIni))).integer("Settings", key);
     }
 
   private slots:
@@ -245,7 +245,7 @@ class Tst_Settings_Dialog : public QObject {
     // Over a long run it keeps the newest lines only.
     void protocolLog() {
         fx->start();
-        fx->ports.add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
+        fx->ports.Add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
         Board_Session* session = fx->program->session.get();
         session->Select_Port("COM3");
         fx->ctx().Attempts = 1;

@@ -93,7 +93,7 @@ class Tst_Settings_File : public QObject {
         const QByteArray saved = Read_All(ini());
         QVERIFY(saved.startsWith(head));
         QVERIFY(saved.contains(tail));
-        const Ini_Document doc = Ini_Document::parse(saved);
+        const Ini_Document doc = Ini_Document::Parse(saved);
         QCOMPARE(Keys_Of(saved, "Settings"),
                  QList<QByteArray>({"Port_Number", "Auto_Load", "Auto_Load_Intvl", "Send_If_Changed",
                                     "Attempts", "Timeout_for_command", "Manage_Checksumms"}));
@@ -155,7 +155,7 @@ class Tst_Settings_File : public QObject {
         QCOMPARE(fx->program->Form12->Currency_Box(2)->currentText(), QString("₾"));
 
         fx->form1()->Save_Settings();
-        const Ini_Document doc = Ini_Document::parse(Read_All(fx->path(kIni)));
+        const Ini_Document doc = Ini_Document::Parse(Read_All(fx->path(kIni)));
         QCOMPARE(doc.text("Tablo", "Name_1"), georgian);
         QCOMPARE(doc.text("Tablo", "Name_2"), cyrillic);
         QCOMPARE(doc.text("Tablo", "Name_3"), invalid);
@@ -165,7 +165,7 @@ class Tst_Settings_File : public QObject {
         // A name changed in the program is written in the system's encoding.
         fx->program->Form12->Name_Edit(3)->setText("ბ");
         fx->form1()->Save_Settings();
-        QCOMPARE(Ini_Document::parse(Read_All(fx->path(kIni))).text("Tablo", "Name_3"),
+        QCOMPARE(Ini_Document::Parse(Read_All(fx->path(kIni))).text("Tablo", "Name_3"),
                  QString("ბ").toUtf8());
     }
 
@@ -271,7 +271,7 @@ class Tst_Settings_File : public QObject {
         QCOMPARE(fx->ctx().notices.errors, QStringList());
 
         form->close();
-        const Ini_Document doc = Ini_Document::parse(Read_All(ini()));
+        const Ini_Document doc = Ini_Document::Parse(Read_All(ini()));
         QCOMPARE(doc.text("Tablo", "VAL_5").value_or("(missing)"), QByteArray("FRF"));
         QCOMPARE(doc.text("Tablo", "Valutas").value_or("(missing)"), QByteArray("5"));
         QCOMPARE(doc.text("Tablo", "Products").value_or("(missing)"), QByteArray("10"));
