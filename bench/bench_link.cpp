@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     Program_Fixture fx(false);
     fx.start();
+    fx.form1()->show();  // a shown window, as the operator has it: its progress bar moves during a wait
     Board_Session& session = *fx.program->session;
     Program_Model& model = fx.ctx();
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
     {
         Board_Sim sim(fx.portsDir(), 5, {"--silent"});
         session.Select_Port("COM5");
+        model.Timeout_for_command = 300;
+        Exchange(session, "WHO=");  // the first wait draws the window's parts for the first time
         Silent_Wait(session, model, "wait for a silent board, with the windows");
     }
     {
@@ -92,8 +97,9 @@ int main(int argc, char** argv) {
         QElapsedTimer idle;
         const double cpu0 = Cpu_Seconds();
         idle.start();
-        while (idle.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
         const double cpu_s = Cpu_Seconds() - cpu0;
         std::printf("idle afterwards for 2 s: cpu/wall %.4f (target at most 0.01)\n",
                     cpu_s / (idle.nsecsElapsed() / 1e9));

@@ -107,12 +107,14 @@ std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::Open(const QString& device_path,
 }
 
 void Qt_Serial_Line::Write_Byte(char byte) {
+    if (!port_.isOpen())
+        return;  // a device that went away was closed already
     port_.putChar(byte);
     port_.flush();  // one byte, one write to the device
 }
 
 bool Qt_Serial_Line::Read_Byte(char& byte) {
-    if (port_.bytesAvailable() <= 0)
+    if (!port_.isOpen() || port_.bytesAvailable() <= 0)
         return false;
     return port_.getChar(&byte);
 }
