@@ -265,6 +265,7 @@ void TForm13::FormHide() {
 }
 
 void TForm13::showEvent(QShowEvent* event) {
+    const Notice_Scope once(ctx().notices);  // each distinct error text once within one showing
     if (!event->spontaneous())
         Run_Handler(ctx().notices, [this] { FormShow(); });
     QDialog::showEvent(event);

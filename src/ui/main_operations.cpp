@@ -158,6 +158,7 @@ void Window_Host::Port_Selected(const QString& port_name, bool open_failed) {
 
 void Window_Host::Operation_Started(Operation operation) {
     Program_Context& a = ctx();
+    a.notices.Begin_Scope();  // each distinct error text once within the operation
     TForm1* f1 = a.Form1;
     if (operation == Operation::Upload && !a.Form2->ui()->CheckBox2->isChecked() && !a.Test_Mode)
         Run_Handler(ctx().notices, [f1] { f1->Save1Click(); });
@@ -223,6 +224,7 @@ void Window_Host::Operation_Ended(Operation operation, Outcome outcome, bool ver
     } else {
         Enable_Operation_Controls(a);
     }
+    a.notices.End_Scope();
 }
 
 bool Window_Host::Error_Dialog_Showing() const {

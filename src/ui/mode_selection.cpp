@@ -124,11 +124,15 @@ class Flag_Restorer {
 
 }  // namespace
 
+// A choice may show the automatic controls dialog and look the schedule up for both of its groups:
+// each distinct error text is shown once.
 void TForm1::RadioGroup1Click() {
+    const Notice_Scope once(ctx().notices);
     Selector_Chosen(Brightness_Parts(ctx()));
 }
 
 void TForm1::RadioGroup2Click() {
+    const Notice_Scope once(ctx().notices);
     Selector_Chosen(Backlight_Parts(ctx()));
 }
 

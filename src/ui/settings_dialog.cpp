@@ -96,6 +96,7 @@ void Connect_Operator_Settings(TForm2* form) {
 }  // namespace
 
 void TForm2::showEvent(QShowEvent* event) {
+    const Notice_Scope once(ctx().notices);  // each distinct error text once within one showing
     if (!event->spontaneous())
         Run_Handler(ctx().notices, [this] { FormShow(); });
     QDialog::showEvent(event);

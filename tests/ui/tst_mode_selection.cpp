@@ -148,6 +148,27 @@ class Tst_Mode_Selection : public QObject {
         }
     }
 
+    // One Read that applies "by schedule" to both selectors without a schedule file looks the file up
+    // several times (two codes, their groups, the dialog's refresh); the operator sees the error once.
+    void oneReadShowsEachErrorOnce() {
+        fx->start();
+        QDir::setCurrent(fx->dir());
+        QFile::remove("Shedule.shd");
+        auto board = Add_Memory_Board(fx->ports, "COM3");
+        board->settings[0] = "6";  // brightness automatic by schedule
+        board->settings[1] = "3";  // backlight automatic by schedule
+        Modal_Closer closer;
+        fx->form1()->Btn_Read_Click();
+        fx->wait_idle();
+        QCOMPARE(fx->form1()->Status(0), QString("Reading Ok"));
+        QCOMPARE(fx->ctx().notices.errors.size(), 1);
+        QVERIFY(fx->ctx().notices.errors[0].startsWith("Cannot open file"));
+        // The next operation shows it again, once.
+        fx->form1()->Btn_Read_Click();
+        fx->wait_idle();
+        QCOMPARE(fx->ctx().notices.errors.size(), 2);
+    }
+
     // What the board reports is shown, and the next upload sends the same codes again.
     void boardCodesAreShownAndSentBack_data() {
         QTest::addColumn<int>("backlight_code");
