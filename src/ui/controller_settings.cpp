@@ -1,4 +1,6 @@
 // The controller settings line built from the controls, and the report of its sending.
+#include <QTimer>
+
 #include "board/settings_line.h"
 #include "session/board_session.h"
 #include "ui/auto_controls.h"
@@ -57,10 +59,18 @@ std::optional<QByteArray> TForm2::Send_Settings() {
 
 void TForm1::Send_Controller_Setting(Outcome outcome) {
     Show_Report(Report_For(Operation::Settings_Line, outcome));
-    if (outcome == Outcome::Ok) {
-        ui()->ProgressBar1->setValue(1000);
-        Run_Handler(ctx().notices, [this] { Save_Settings(); });
+    const auto save = [this, outcome] {
+        if (outcome == Outcome::Ok)
+            Run_Handler(ctx().notices, [this] { Save_Settings(); });
+        // The file holds what was last sent or tried.
+        Run_Handler(ctx().notices, [this] { Save_Controller_Settings(); });
+    };
+    if (outcome != Outcome::Ok) {
+        save();
+        return;
     }
-    // The file holds what was last sent or tried.
-    Run_Handler(ctx().notices, [this] { Save_Controller_Settings(); });
+    ui()->ProgressBar1->setValue(1000);
+    // The board has taken the line: the read-back goes out first and the files are written while
+    // the board answers it. They end the same, and the upload does not wait for the disk.
+    QTimer::singleShot(0, this, save);
 }
