@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "board/framing.h"
+
 void Fake_Clock::Advance(qint64 ms) {
     now_ += ms;
     // A session that asks again for a time already reached is woken again, as a real timer with no
@@ -72,6 +74,7 @@ void Recording_Host::Clear() {
     selected_failed = false;
     port_selections = 0;
     operations_ended.clear();
+    settings_line_outcomes.clear();
 }
 
 void Recording_Host::Attempt_Started(const QByteArray& framed_line, int limit_ms) {
@@ -139,18 +142,24 @@ std::optional<QByteArray> Recording_Host::Build_Settings_Line() {
 
 void Recording_Host::Settings_Line_Ended(Outcome outcome) {
     calls << QStringLiteral("Settings_Line_Ended ") + Outcome_Name(outcome);
+    settings_line_outcomes << outcome;
 }
 
 void Recording_Host::Read_Answer_Taken(bool verifying) {
     calls << QStringLiteral("Read_Answer_Taken") + (verifying ? QStringLiteral(" verifying") : QString());
+    if (on_read_answer_taken)
+        on_read_answer_taken(verifying);
 }
 
 void Recording_Host::Operation_Ended(Operation operation, Outcome outcome, bool verifying) {
     calls << QStringLiteral("Operation_Ended %1 %2%3")
                  .arg(Operation_Name(operation), Outcome_Name(outcome),
                       verifying ? QStringLiteral(" verifying") : QString());
-    if (!verifying)
-        operations_ended << std::make_pair(operation, outcome);
+    if (verifying)
+        return;
+    operations_ended << std::make_pair(operation, outcome);
+    if (on_operation_ended)
+        on_operation_ended(operation, outcome);
 }
 
 void Settle_Events(int rounds) {
@@ -173,4 +182,68 @@ Self_Using_Line::Self_Using_Line(std::unique_ptr<Serial_Line> inner, int* destro
 Self_Using_Line::~Self_Using_Line() {
     if (in_signal_)
         ++*destroyed_in_signal_;
+}
+
+const QByteArray Scripted_Board::kAsBoard = QByteArrayLiteral("<as board>");
+const QByteArray Scripted_Board::kHold = QByteArrayLiteral("<hold>");
+
+QByteArray Scripted_Board::Answer(const QByteArray& line) {
+    const qsizetype end = line.indexOf(';');
+    const QByteArray body = end < 0 ? line : line.left(end);
+    const QByteArray name = body.left(body.indexOf('='));
+    const int written = writes[name]++;
+    const QList<QByteArray> scripted = answers.value(name);
+    const QByteArray answer =
+        scripted.isEmpty() ? kAsBoard : scripted.at(qMin<qsizetype>(written, scripted.size() - 1));
+    if (answer != kAsBoard && answer != kHold)
+        return answer;
+    const QByteArray own = Own_Answer(body, name);
+    if (answer == kHold) {
+        held = own;
+        return {};
+    }
+    return own;
+}
+
+QByteArray Scripted_Board::Own_Answer(const QByteArray& body, const QByteArray& name) {
+    QList<QByteArray> carried = body.mid(body.indexOf('=') + 1).split(',');
+    if (!carried.isEmpty() && carried.last().isEmpty())
+        carried.removeLast();
+    if (body == "WHO=")
+        return "Razaz Arira LED board\r\n";
+    if (name == "SEND" && carried.size() == 10) {
+        fields = carried + fields.mid(10);
+        return "OK\r\n";
+    }
+    if (name == "SETS" && carried.size() == 19) {
+        fields = fields.mid(0, 13) + carried;
+        return "OK\r\n";
+    }
+    if (body == "READ=")
+        return Read_Answer(fields);
+    return "ERROR\r\n";
+}
+
+std::shared_ptr<Memory_Device> Scripted_Board::Attach(Memory_Ports& ports, const QString& name) {
+    return ports.Add(name, [this](const QByteArray& line) { return Answer(line); });
+}
+
+QByteArray Scripted_Board::Read_Answer(const QList<QByteArray>& fields, int checksum_offset) {
+    QByteArray body = "READ=";
+    for (const QByteArray& f : fields)
+        body += f + ',';
+    return body + ';' + QByteArray::number(qint64(Line_Checksum(body)) + checksum_offset) + ";\r\n";
+}
+
+QList<QByteArray> Scripted_Board::Initial_Fields() {
+    return {"1.00", "2.00", "3.00", "4.00", "5.00", "6.00", "7.00", "8.00", "9.00", "10.00", "0",
+            "0",    "0",    "3",    "1",    "1",    "605",  "1230", "250",  "5",    "4",     "1",
+            "1380", "420",  "0",    "0",    "1",    "1",    "10",   "0",    "1",    "1"};
+}
+
+QStringList Command_Names(const QList<QByteArray>& lines) {
+    QStringList names;
+    for (const QByteArray& line : lines)
+        names << QString::fromLatin1(line.left(line.indexOf('=') + 1));
+    return names;
 }

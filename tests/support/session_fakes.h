@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "session/memory_ports.h"
 #include "session/outcome.h"
 #include "session/serial_line.h"
 #include "session/session_clock.h"
@@ -55,11 +57,14 @@ class Recording_Host : public Session_Host {
     bool selected_failed = false;
     int port_selections = 0;
     QList<std::pair<Operation, Outcome>> operations_ended;  // not verifying ones
+    QList<Outcome> settings_line_outcomes;                  // each Settings_Line_Ended
 
     Upload_Rows rows;
     std::optional<QByteArray> settings_line;
     bool error_dialog_showing = false;
     std::function<void()> on_settings_line;  // runs when the settings line is asked for
+    std::function<void(bool verifying)> on_read_answer_taken;
+    std::function<void(Operation, Outcome)> on_operation_ended;  // not for verifying ones
 
     // The entries that start with prefix.
     QStringList Calls_Starting(const QString& prefix) const;
@@ -105,6 +110,41 @@ class Self_Using_Line : public Serial_Line {
     int* destroyed_in_signal_;
     bool in_signal_ = false;
 };
+
+// A board behind an in-memory port whose answers a test chooses per command. Unless told otherwise
+// it answers as a working board does: its identity to "WHO=", "OK" to "SEND=" and "SETS=" (keeping
+// the fields they carry), and to "READ=" the 32 fields it holds, with their checksum; anything else
+// gets "ERROR". answers["SEND"] (the command's name before "=") replaces that with one answer per
+// time the command is written, the last one repeating: an empty answer is silence, kAsBoard answers
+// as the board would, kHold does too but keeps the answer in held for the test to deliver, any other
+// bytes go out as they are.
+class Scripted_Board {
+  public:
+    static const QByteArray kAsBoard;
+    static const QByteArray kHold;
+
+    QHash<QByteArray, QList<QByteArray>> answers;
+    QList<QByteArray> fields = Initial_Fields();  // fields 1 to 32 of its read answer, at 0 to 31
+    QHash<QByteArray, int> writes;                // how often each command was written
+    QByteArray held;                              // the latest answer held back
+
+    // What the board answers to a line written to it (framed, without CR LF).
+    QByteArray Answer(const QByteArray& line);
+    // Puts the board behind the named port; it must outlive the registry's use of it.
+    std::shared_ptr<Memory_Device> Attach(Memory_Ports& ports, const QString& name);
+
+    // The answer to "READ=" with these fields, each followed by ","; the checksum is off by
+    // checksum_offset (0: valid). With CR LF.
+    static QByteArray Read_Answer(const QList<QByteArray>& fields, int checksum_offset = 0);
+    // Rows 1.00 to 10.00, no event data, and usable controller settings.
+    static QList<QByteArray> Initial_Fields();
+
+  private:
+    QByteArray Own_Answer(const QByteArray& body, const QByteArray& name);
+};
+
+// The command names of the lines written to a device, in order: "WHO=", "SEND=", ...
+QStringList Command_Names(const QList<QByteArray>& lines);
 
 // Delivers what is posted to the event loop (queued notifications, zero-time timers) without
 // letting real time pass: a few rounds of processEvents().
