@@ -183,12 +183,13 @@ void TestMorvaneCli::readAndVerifyPrintJson() {
     QCOMPARE(r["settings"].toArray().size(), 19);
     QCOMPARE(r["settings"].toArray()[3].toString(), QStringLiteral("605"));
 
-    // Row 2 agrees with the data file by chance; every other row holds 0.000 on a fresh board.
+    // Row 2 agrees with the data file by chance; every other row holds 0.000 on a fresh board, also
+    // the disabled rows 9 and 10, which go on the wire as 00000.
     const Run_Result verify = f.cmd({"verify", "--json"});
     QCOMPARE(verify.status, 5);
     const QJsonObject v = QJsonDocument::fromJson(verify.out).object();
     QCOMPARE(v["outcome"].toString(), QStringLiteral("differs"));
-    QCOMPARE(v["differs"].toArray(), (QJsonArray{1, 3, 4, 5, 6, 7, 8}));
+    QCOMPARE(v["differs"].toArray(), (QJsonArray{1, 3, 4, 5, 6, 7, 8, 9, 10}));
 
     // Nothing to read: still one object, with empty arrays.
     sim.stop();
