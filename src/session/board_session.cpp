@@ -26,6 +26,15 @@ int Board_Session::Effective_Timeout() const {
     return model_.Timeout_for_command <= 0 ? 1000 : model_.Timeout_for_command;
 }
 
+std::array<QByteArray, 10> Wire_Rows(const Upload_Rows& rows, int digit_count) {
+    const QString zeros(digit_count, QLatin1Char('0'));
+    const QString filling = digit_count < 5 ? QString(5 - digit_count, QLatin1Char('0')) : QString();
+    std::array<QByteArray, 10> fields;
+    for (int row = 0; row < 10; ++row)
+        fields[row] = ((rows.enabled[row] ? rows.values[row] : zeros) + filling).toLatin1();
+    return fields;
+}
+
 // ---- the serial line
 
 void Board_Session::Attach_Line() {
@@ -331,16 +340,15 @@ void Board_Session::Upload_Send() {
         host_->Operation_Sending();
     const Upload_Rows rows = host_ ? host_->Rows_For_Upload() : Upload_Rows();
     const int digits = model_.Digit_Count;
-    const QString zeros(digits, QLatin1Char('0'));
-    const QString filling = digits < 5 ? QString(5 - digits, QLatin1Char('0')) : QString();
+    const std::array<QByteArray, 10> fields = Wire_Rows(rows, digits);
     QByteArray line = "SEND=";
     model_.Sent_Values_Text.clear();
     for (int row = 1; row <= 10; ++row) {
-        model_.Board_Value(row) = rows.enabled[row - 1] ? rows.values[row - 1] : zeros;
-        const QString field = model_.Board_Value(row) + filling;
-        line += field.toLatin1() + ',';
-        model_.Sent_Values_Text += field;
-        sent_rows_ << field.toLatin1();
+        model_.Board_Value(row) =
+            rows.enabled[row - 1] ? rows.values[row - 1] : QString(digits, QLatin1Char('0'));
+        line += fields[row - 1] + ',';
+        model_.Sent_Values_Text += QString::fromLatin1(fields[row - 1]);
+        sent_rows_ << fields[row - 1];
     }
     Exchange(line, [this](const Exchange_Result& r) {
         switch (r.outcome) {

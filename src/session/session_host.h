@@ -14,6 +14,10 @@ struct Upload_Rows {
     std::array<bool, 10> enabled{};
 };
 
+// The ten fields of the values line as they go on the wire: an enabled row's text, a disabled row's
+// digit_count zeros, each filled with zeros to five digits.
+std::array<QByteArray, 10> Wire_Rows(const Upload_Rows& rows, int digit_count);
+
 // What a front end does at the steps of the session's exchanges and operations. The session calls
 // these from the event loop, never from inside a wait; none of them may wait in turn.
 class Session_Host {

@@ -1,0 +1,125 @@
+#include "cli/cli_options.h"
+
+#include <QCommandLineParser>
+#include <cmath>
+
+namespace {
+
+const char* const kDescription =
+    R"(Uploads the price board's rows from the data file, reads and verifies the board, and keeps it
+in step with the file, without the window program. Files are those of the program's own folder
+(Vevuvored_edizu.ini, Tablo_data.tbl, ports/), or of --dir DIR; every upload and verification is
+appended to uploads.log beside them. The files themselves are only read.
+
+Commands:
+  send            upload the data file's rows (read the board, send the rows, send the controller
+                  settings the board reported, unchanged, read back and compare)
+  read            read the board: its ten rows, three event fields and nineteen settings
+  verify          read the board and list the rows that differ from what send would send
+  watch           hold the port; send when the board differs at start, when the data file changes,
+                  when a check every --interval seconds or an event line from the board finds the
+                  board's rows differ; one line per action: <UTC time> <action> <outcome> [detail]
+  ports           list the COM names, their devices and USB details (opens no device)
+
+Exit status:
+  0  done (send, verify: the board holds the data file's rows)
+  2  bad usage or input (unknown command or option, missing folder, unreadable data file)
+  3  no board, port busy, or connection error
+  4  data error (the board answered ERROR or an answer that cannot be taken)
+  5  the board's rows differ from those sent or from the data file)";
+
+bool Parse_Command(const QString& word, Cli_Command& command) {
+    static const struct {
+        const char* word;
+        Cli_Command command;
+    } kCommands[] = {{"send", Cli_Command::Send},
+                     {"read", Cli_Command::Read},
+                     {"verify", Cli_Command::Verify},
+                     {"watch", Cli_Command::Watch},
+                     {"ports", Cli_Command::Ports}};
+    for (const auto& c : kCommands) {
+        if (word == QLatin1String(c.word)) {
+            command = c.command;
+            return true;
+        }
+    }
+    return false;
+}
+
+Cli_Parse Refuse(const QString& message) {
+    Cli_Parse result;
+    result.kind = Cli_Parse::Kind::Bad_Usage;
+    result.message = message;
+    return result;
+}
+
+}  // namespace
+
+Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& default_dir) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption dir(QStringLiteral("dir"),
+                                 QStringLiteral("Take the settings, data and log files and ports/ from DIR."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Use this port (COMn, or a device path such as /dev/serial/by-id/...); no search."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("read, verify, ports: print one JSON object."));
+    const QCommandLineOption interval(QStringLiteral("interval"),
+                                      QStringLiteral("watch: seconds between two checks (default 60)."),
+                                      QStringLiteral("SECONDS"));
+    parser.addOptions({help, dir, port, json, interval});
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("send, read, verify, watch or ports"));
+
+    if (!parser.parse(arguments))
+        return Refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        Cli_Parse result;
+        result.kind = Cli_Parse::Kind::Help;
+        result.message = parser.helpText();
+        return result;
+    }
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty())
+        return Refuse(QStringLiteral("no command given (send, read, verify, watch or ports)"));
+    if (words.size() > 1)
+        return Refuse(QStringLiteral("unexpected argument \"%1\"").arg(words[1]));
+
+    Cli_Parse result;
+    Cli_Options& o = result.options;
+    if (!Parse_Command(words[0], o.command))
+        return Refuse(QStringLiteral("unknown command \"%1\"").arg(words[0]));
+
+    const bool reads = o.command == Cli_Command::Read || o.command == Cli_Command::Verify;
+    if (parser.isSet(json) && !reads && o.command != Cli_Command::Ports)
+        return Refuse(QStringLiteral("--json is for read, verify and ports"));
+    if (parser.isSet(interval) && o.command != Cli_Command::Watch)
+        return Refuse(QStringLiteral("--interval is for watch"));
+    if (parser.isSet(port) && o.command == Cli_Command::Ports)
+        return Refuse(QStringLiteral("--port is not for ports"));
+    o.json = parser.isSet(json);
+    o.port = parser.value(port);
+    if (parser.isSet(port) && o.port.isEmpty())
+        return Refuse(QStringLiteral("--port needs a name"));
+    if (parser.isSet(interval)) {
+        bool ok = false;
+        const double seconds = parser.value(interval).toDouble(&ok);
+        // Fractions of a second are taken (the tests use them); a day is the longest interval.
+        if (!ok || !std::isfinite(seconds) || seconds < 0.01 || seconds > 86400)
+            return Refuse(QStringLiteral("--interval takes seconds from 0.01 to 86400"));
+        o.interval_ms = static_cast<int>(std::lround(seconds * 1000));
+    }
+    o.dir = parser.isSet(dir) ? parser.value(dir) : default_dir;
+    if (o.dir.isEmpty())
+        return Refuse(QStringLiteral("--dir needs a folder"));
+    if (!o.dir.endsWith(QLatin1Char('/')))
+        o.dir += QLatin1Char('/');
+    result.kind = Cli_Parse::Kind::Run;
+    return result;
+}
