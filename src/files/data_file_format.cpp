@@ -9,9 +9,10 @@ std::array<QByteArray, 10> Data_File_Lines(const QByteArray& content) {
         values[count++] = line.toByteArray();
         return count < values.size();
     });
+    static const QByteArray kBlankValue("     ");  // shared by every missing line, no copy each
     for (QByteArray& value : values) {
         if (value.isEmpty())
-            value = "     ";
+            value = kBlankValue;
     }
     return values;
 }

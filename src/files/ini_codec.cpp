@@ -1,32 +1,54 @@
 #include "files/ini_codec.h"
 
+#include <cstring>
+
 #include "model/decimal_text.h"
 #include "model/text_lines.h"
 
-// Every line is looked at several times on each read and write; the helpers below work on views of the
-// lines so that looking at a line copies nothing.
+// A document is read once into line records that know what each line is; lookups and changes then work
+// on the records. Only lines that are written get bytes of their own.
 
 namespace {
 
-constexpr QByteArrayView kNewLineEnd = "\r\n";
+// The line ends a line can have; a line keeps the index of its own.
+constexpr QByteArrayView kEnds[] = {"", "\r\n", "\n", "\r"};
+constexpr unsigned char kNoEnd = 0;
+constexpr unsigned char kNewLineEnd = 1;  // CR LF, the end of every line written new
 
-// One of the constant line end texts equal to end, so that a line keeps no copy of its end.
-QByteArrayView Constant_End(QByteArrayView end) {
-    if (end == "\r\n")
+unsigned char End_Index(QByteArrayView end) {
+    if (end.size() == 2)
         return kNewLineEnd;
-    if (end == "\n")
-        return "\n";
-    if (end == "\r")
-        return "\r";
-    return {};
+    if (end.isEmpty())
+        return kNoEnd;
+    return end.front() == '\n' ? 2 : 3;
+}
+
+// The blanks that surround names and make a line blank, as QByteArray::trimmed() knows them.
+bool Is_Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The bounds [from, to) of data's text within [from, to) without its blanks around.
+void Trim(const char* data, qsizetype& from, qsizetype& to) {
+    while (from < to && Is_Blank(data[from]))
+        ++from;
+    while (to > from && Is_Blank(data[to - 1]))
+        --to;
+}
+
+qsizetype Find(const char* data, qsizetype from, qsizetype to, char c) {
+    if (from >= to)
+        return -1;
+    const void* found = std::memchr(data + from, c, static_cast<size_t>(to - from));
+    return found ? static_cast<const char*>(found) - data : -1;
 }
 
 bool Same_Name(QByteArrayView a, QByteArrayView b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        char x = a.at(i);
-        char y = b.at(i);
+        char x = a.data()[i];
+        char y = b.data()[i];
         if (x >= 'A' && x <= 'Z')
             x = static_cast<char>(x - 'A' + 'a');
         if (y >= 'A' && y <= 'Z')
@@ -37,23 +59,33 @@ bool Same_Name(QByteArrayView a, QByteArrayView b) {
     return true;
 }
 
-// The section name of a "[Name]" line (blanks around the brackets and the name allowed), or nullopt.
-std::optional<QByteArrayView> Section_Of(QByteArrayView line) {
-    const QByteArrayView trimmed = line.trimmed();
-    if (!trimmed.startsWith('['))
-        return std::nullopt;
-    const qsizetype close = trimmed.indexOf(']');
-    if (close < 0)
-        return std::nullopt;
-    return trimmed.sliced(1, close - 1).trimmed();
-}
+enum class Line_Kind { Blank, Other, Section, Key };
 
-// The key of a "Key=Value" line, or nullopt for any other line.
-std::optional<QByteArrayView> Key_Of(QByteArrayView line) {
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0 || Section_Of(line))
-        return std::nullopt;
-    return line.first(equals).trimmed();
+// What a line is and the bounds of its name: a "[Name]" line (blanks around the brackets and the name
+// allowed; the name ends at the first "]") is a section, any other line with a "=" a setting whose key
+// is the text before the first "=" without blanks around, a line of blanks only is blank.
+Line_Kind Classify(const char* data, qsizetype size, qsizetype& name_from, qsizetype& name_to) {
+    qsizetype from = 0;
+    qsizetype to = size;
+    Trim(data, from, to);
+    if (from == to)
+        return Line_Kind::Blank;
+    if (data[from] == '[') {
+        const qsizetype close = Find(data, from + 1, to, ']');
+        if (close >= 0) {
+            name_from = from + 1;
+            name_to = close;
+            Trim(data, name_from, name_to);
+            return Line_Kind::Section;
+        }
+    }
+    const qsizetype equals = Find(data, 0, size, '=');
+    if (equals < 0)
+        return Line_Kind::Other;
+    name_from = 0;
+    name_to = equals;
+    Trim(data, name_from, name_to);
+    return Line_Kind::Key;
 }
 
 QByteArray Without_Line_Breaks(QByteArray text) {
@@ -62,7 +94,55 @@ QByteArray Without_Line_Breaks(QByteArray text) {
     return text;
 }
 
+// How many lines the text's bytes make at most: a line per CR and LF, one more for a last line without
+// an end.
+size_t Line_Count_Bound(QByteArrayView bytes) {
+    size_t count = 0;
+    const char* const data = bytes.data();
+    for (char c : {'\r', '\n'}) {
+        for (qsizetype at = Find(data, 0, bytes.size(), c); at >= 0; at = Find(data, at + 1, bytes.size(), c))
+            ++count;
+    }
+    return count + 1;
+}
+
 }  // namespace
+
+Ini_Document::Line Ini_Document::Make_Line(QByteArrayView text, unsigned char end) {
+    Line line{text.data(), text.size(), 0, end, Kind::Blank, false};
+    qsizetype name_from = 0;
+    qsizetype name_to = 0;
+    switch (Classify(text.data(), text.size(), name_from, name_to)) {
+        case Line_Kind::Blank:
+            break;
+        case Line_Kind::Other:
+            line.kind = Kind::Other;
+            break;
+        case Line_Kind::Section:
+            line.kind = Kind::Section;
+            line.name_size = name_to - name_from;
+            break;
+        case Line_Kind::Key:
+            line.kind = Kind::Key;
+            line.name_size = name_to - name_from;
+            break;
+    }
+    return line;
+}
+
+QByteArrayView Ini_Document::Name_Of(const Line& line) {
+    qsizetype name_from = 0;
+    qsizetype name_to = 0;
+    Classify(line.data, line.size, name_from, name_to);
+    return {line.data + name_from, name_to - name_from};
+}
+
+Ini_Document::Line Ini_Document::Written_Line(const QByteArray& text, unsigned char end) {
+    // A QByteArray keeps its bytes where they are when the vector moves it, and a copy of the document
+    // shares them, so the line's view stays good as long as the document does.
+    written_.push_back(text);
+    return Make_Line(written_.back(), end);
+}
 
 Ini_Document Ini_Document::Parse(const QByteArray& bytes) {
     Ini_Document document;
@@ -71,8 +151,10 @@ Ini_Document Ini_Document::Parse(const QByteArray& bytes) {
     document.source_ = bytes;
     if (!document.source_.data_ptr().d_ptr())
         document.source_ = QByteArray(bytes.constData(), bytes.size());
+    document.lines_.reserve(Line_Count_Bound(document.source_));
     For_Each_Text_Line(document.source_, [&document](QByteArrayView text, QByteArrayView end) {
-        document.lines_.push_back({QByteArray::fromRawData(text.data(), text.size()), Constant_End(end)});
+        document.lines_.push_back(Make_Line(text, End_Index(end)));
+        document.lines_.back().end_follows = true;
     });
     return document;
 }
@@ -80,27 +162,48 @@ Ini_Document Ini_Document::Parse(const QByteArray& bytes) {
 QByteArray Ini_Document::Serialize() const {
     qsizetype size = 0;
     for (const Line& line : lines_)
-        size += line.text.size() + line.end.size();
-    QByteArray bytes;
-    bytes.reserve(size);
+        size += line.size + kEnds[line.end].size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
+    const auto put = [&out](const char* data, qsizetype count) {
+        if (count > 0)
+            std::memcpy(out, data, static_cast<size_t>(count));
+        out += count;
+    };
+    // Lines that lie one after the other in memory with their ends, as parsed lines that are still in
+    // their order do, are copied as one run.
+    const char* run = nullptr;
+    qsizetype run_size = 0;
     for (const Line& line : lines_) {
-        bytes += line.text;
-        bytes += line.end;
+        const qsizetype end_size = kEnds[line.end].size();
+        if (line.end_follows && run && line.data == run + run_size) {
+            run_size += line.size + end_size;
+            continue;
+        }
+        put(run, run_size);
+        run = nullptr;
+        run_size = 0;
+        if (line.end_follows) {
+            run = line.data;
+            run_size = line.size + end_size;
+            continue;
+        }
+        put(line.data, line.size);
+        put(kEnds[line.end].data(), end_size);
     }
+    put(run, run_size);
     return bytes;
 }
 
-qsizetype Ini_Document::Find_Key(const QByteArray& section, const QByteArray& key) const {
+qsizetype Ini_Document::Find_Key(QByteArrayView section, QByteArrayView key) const {
     bool inside = false;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(lines_.size()); ++i) {
-        if (const std::optional<QByteArrayView> name = Section_Of(lines_[i].text)) {
-            inside = Same_Name(*name, section);
-            continue;
-        }
-        if (!inside)
-            continue;
-        const std::optional<QByteArrayView> line_key = Key_Of(lines_[i].text);
-        if (line_key && Same_Name(*line_key, key))
+    const qsizetype count = static_cast<qsizetype>(lines_.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const Line& line = lines_[static_cast<size_t>(i)];
+        if (line.kind == Kind::Section)
+            inside = line.name_size == section.size() && Same_Name(Name_Of(line), section);
+        else if (inside && line.kind == Kind::Key && line.name_size == key.size() &&
+                 Same_Name(Name_Of(line), key))
             return i;
     }
     return -1;
@@ -110,7 +213,7 @@ std::optional<QByteArray> Ini_Document::text(const QByteArray& section, const QB
     const qsizetype i = Find_Key(section, key);
     if (i < 0)
         return std::nullopt;
-    const QByteArrayView line = lines_[i].text;
+    const QByteArrayView line = Text_Of(lines_[static_cast<size_t>(i)]);
     return line.sliced(line.indexOf('=') + 1).trimmed().toByteArray();
 }
 
@@ -129,14 +232,12 @@ std::optional<bool> Ini_Document::boolean(const QByteArray& section, const QByte
 void Ini_Document::Erase_Section(const QByteArray& section) {
     auto kept = lines_.begin();
     bool erasing = false;
-    for (Line& line : lines_) {
-        if (const std::optional<QByteArrayView> name = Section_Of(line.text))
-            erasing = Same_Name(*name, section);
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Section)
+            erasing = line.name_size == section.size() && Same_Name(Name_Of(line), section);
         if (erasing)
             continue;
-        if (&*kept != &line)
-            *kept = std::move(line);
-        ++kept;
+        *kept++ = line;
     }
     lines_.erase(kept, lines_.end());
 }
@@ -147,7 +248,8 @@ void Ini_Document::Set_Text(const QByteArray& section, const QByteArray& key, co
 
     const qsizetype found = Find_Key(section, clean_key);
     if (found >= 0) {
-        lines_[found].text = entry;
+        Line& line = lines_[static_cast<size_t>(found)];
+        line = Written_Line(entry, line.end);
         return;
     }
 
@@ -156,31 +258,40 @@ void Ini_Document::Set_Text(const QByteArray& section, const QByteArray& key, co
     qsizetype insert_at = -1;
     bool inside = false;
     for (qsizetype i = 0; i < static_cast<qsizetype>(lines_.size()); ++i) {
-        if (const std::optional<QByteArrayView> name = Section_Of(lines_[i].text)) {
+        const Line& line = lines_[static_cast<size_t>(i)];
+        if (line.kind == Kind::Section) {
             if (insert_at >= 0)
                 break;
-            inside = Same_Name(*name, section);
+            inside = line.name_size == section.size() && Same_Name(Name_Of(line), section);
             if (inside)
                 insert_at = i + 1;
             continue;
         }
-        if (inside && !QByteArrayView(lines_[i].text).trimmed().isEmpty())
+        if (inside && line.kind != Kind::Blank)
             insert_at = i + 1;
     }
 
     // A last line without an end gets one before anything is put after it.
     const auto end_line_before = [this](qsizetype at) {
-        if (at > 0 && lines_[at - 1].end.isEmpty())
-            lines_[at - 1].end = kNewLineEnd;
+        if (at == 0)
+            return;
+        Line& before = lines_[static_cast<size_t>(at - 1)];
+        if (before.end == kNoEnd) {
+            before.end = kNewLineEnd;
+            before.end_follows = false;
+        }
     };
     if (insert_at >= 0) {
         end_line_before(insert_at);
-        lines_.insert(lines_.begin() + insert_at, Line{entry, kNewLineEnd});
+        const Line line = Written_Line(entry, kNewLineEnd);
+        lines_.insert(lines_.begin() + insert_at, line);
         return;
     }
     end_line_before(static_cast<qsizetype>(lines_.size()));
-    lines_.push_back({'[' + Without_Line_Breaks(section) + ']', kNewLineEnd});
-    lines_.push_back({entry, kNewLineEnd});
+    const Line header = Written_Line('[' + Without_Line_Breaks(section) + ']', kNewLineEnd);
+    const Line line = Written_Line(entry, kNewLineEnd);
+    lines_.push_back(header);
+    lines_.push_back(line);
 }
 
 void Ini_Document::Set_Integer(const QByteArray& section, const QByteArray& key, int value) {

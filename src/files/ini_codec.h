@@ -33,14 +33,28 @@ class Ini_Document {
     void Set_Boolean(const QByteArray& section, const QByteArray& key, bool value);  // "1" or "0"
 
   private:
+    enum class Kind : unsigned char { Blank, Other, Section, Key };
+    // A line as a view of its bytes, which are the parsed source's or a text kept in written_, and what
+    // it is, worked out once when the line is made: a lookup compares the lengths of names first and
+    // looks into a line's text only when they agree.
     struct Line {
-        QByteArray text;     // without its line end; a line as parsed refers to source_ without a copy
-        QByteArrayView end;  // "\r\n", "\n", "\r" (constant texts), or empty for a last line without an end
+        const char* data;
+        qsizetype size;       // without the line end
+        qsizetype name_size;  // the length of the section or key name (Section and Key only)
+        unsigned char end;    // the line end: an index into the constant end texts
+        Kind kind;
+        bool end_follows;  // the line's end bytes follow its text in memory (a line as parsed)
     };
+    static Line Make_Line(QByteArrayView text, unsigned char end);
+    static QByteArrayView Text_Of(const Line& line) { return {line.data, line.size}; }
+    static QByteArrayView Name_Of(const Line& line);
 
     // The index of the key's first line in a section of that name, or -1.
-    qsizetype Find_Key(const QByteArray& section, const QByteArray& key) const;
+    qsizetype Find_Key(QByteArrayView section, QByteArrayView key) const;
+    // A line for text, which is kept with the document.
+    Line Written_Line(const QByteArray& text, unsigned char end);
 
-    QByteArray source_;  // the parsed bytes, which the lines read as they were refer to
+    QByteArray source_;                // the parsed bytes, which the lines read as they were refer to
+    std::vector<QByteArray> written_;  // the texts of lines written since; never changed once kept
     std::vector<Line> lines_;
 };

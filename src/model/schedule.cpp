@@ -45,8 +45,11 @@ QTime Time_Of(int minutes) {
 
 Schedule_Lookup_Result Shedule_Lookup_Text(QByteArrayView file_bytes, const QDate& today,
                                            int first_correction, int second_correction) {
-    const QByteArray today_key = QByteArray::number(today.month()).rightJustified(2, '0') + '.' +
-                                 QByteArray::number(today.day()).rightJustified(2, '0');
+    const int month = today.month();
+    const int day = today.day();
+    const char key_text[] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '.',
+                             static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+    const QByteArrayView today_key(key_text, sizeof key_text);
     Schedule_Lookup_Result result;
     bool header = true;
     For_Each_Text_Line(file_bytes, [&](QByteArrayView line, QByteArrayView) {
