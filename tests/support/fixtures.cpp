@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "board/framing.h"
 #include "session/board_session.h"
 #include "session/memory_ports.h"
 #include "ui/notify.h"
@@ -51,41 +50,6 @@ void Program_Fixture::start() {
     QDeadlineTimer deadline(5000);
     while (form1()->Startup_Runs == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QByteArray Memory_Board::answer(const QByteArray& line) {
-    received << line;
-    const qsizetype end = line.indexOf(';');
-    const QByteArray body = end < 0 ? line : line.left(end);
-    auto fields = [&body] {
-        QList<QByteArray> f = body.mid(5).split(',');
-        if (!f.isEmpty() && f.last().isEmpty())
-            f.removeLast();
-        return f;
-    };
-    if (body == "WHO=")
-        return "Razaz Arira memory board\r\n";
-    if (body.startsWith("SEND=")) {
-        values = fields();
-        return "OK\r\n";
-    }
-    if (body.startsWith("SETS=")) {
-        settings = fields();
-        return "OK\r\n";
-    }
-    if (body == "READ=") {
-        QByteArray reply = "READ=";
-        for (const QByteArray& f : values + QList<QByteArray>{"0", "0", "0"} + settings)
-            reply += f + ',';
-        return Frame_Command(reply);
-    }
-    return "ERROR\r\n";
-}
-
-std::shared_ptr<Memory_Board> Add_Memory_Board(Memory_Ports& ports, const QString& name) {
-    auto board = std::make_shared<Memory_Board>();
-    ports.Add(name, [board](const QByteArray& line) { return board->answer(line); });
-    return board;
 }
 
 Modal_Closer::Modal_Closer() {

@@ -35,19 +35,6 @@ class Program_Fixture {
     QTemporaryDir dir_;
 };
 
-// A board in memory, as a port's script: it answers "WHO=" with its identity, takes "SEND=" and
-// "SETS=" with "OK" and keeps their fields, and answers "READ=" with what it holds.
-struct Memory_Board {
-    QList<QByteArray> values = QList<QByteArray>(10, "00000");
-    QList<QByteArray> settings = {"0", "0", "0", "0", "0", "0",  "0", "0", "0", "0",
-                                  "0", "0", "0", "1", "1", "10", "0", "1", "1"};
-    QList<QByteArray> received;  // the request lines, framed, without CR LF
-    QByteArray answer(const QByteArray& line);
-};
-
-// Adds a memory board on the named port; the board lives as long as the registry's device.
-std::shared_ptr<Memory_Board> Add_Memory_Board(Memory_Ports& ports, const QString& name);
-
 // Closes every modal window that opens while it lives (message boxes, error dialogs) and
 // records their texts, the way an operator would press OK.
 class Modal_Closer : public QObject {

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "fixtures.h"
+#include "session_fakes.h"
 #include "session/board_session.h"
 #include "ui/error_dialogs.h"
 #include "ui/notify.h"
@@ -38,6 +39,7 @@ QByteArray File_Of(const QStringList& values) {
 class Tst_Data_File : public QObject {
     Q_OBJECT
 
+    Scripted_Board board;  // outlives the fixture's ports
     std::unique_ptr<Program_Fixture> fx;
     int uploads = 0;
     QString data() const { return fx->path(kData); }
@@ -45,7 +47,7 @@ class Tst_Data_File : public QObject {
   private slots:
     void init() {
         fx = std::make_unique<Program_Fixture>(true);
-        Add_Memory_Board(fx->ports, "COM3");
+        board.Attach(fx->ports, "COM3");
         uploads = 0;
         connect(fx->program->session.get(), &Board_Session::operationEnded, this,
                 [this](Operation op, Outcome) { uploads += op == Operation::Upload; });

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "fixtures.h"
+#include "session_fakes.h"
 #include "model/clock.h"
 #include "session/board_session.h"
 #include "ui/auto_controls.h"
@@ -23,6 +24,7 @@ const QStringList kFullBacklight{"გამორთული", "ჩართუ
 class Tst_Mode_Selection : public QObject {
     Q_OBJECT
 
+    Scripted_Board board;  // outlives the fixture's ports
     std::unique_ptr<Program_Fixture> fx;
     std::unique_ptr<QTemporaryDir> work;
     QString saved_current;
@@ -154,9 +156,10 @@ class Tst_Mode_Selection : public QObject {
         fx->start();
         QDir::setCurrent(fx->dir());
         QFile::remove("Shedule.shd");
-        auto board = Add_Memory_Board(fx->ports, "COM3");
-        board->settings[0] = "6";  // brightness automatic by schedule
-        board->settings[1] = "3";  // backlight automatic by schedule
+        board = Scripted_Board();
+        board.fields[13] = "6";  // brightness automatic by schedule
+        board.fields[14] = "3";  // backlight automatic by schedule
+        board.Attach(fx->ports, "COM3");
         Modal_Closer closer;
         fx->form1()->Btn_Read_Click();
         fx->wait_idle();
