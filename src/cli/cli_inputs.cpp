@@ -4,28 +4,16 @@
 
 #include "files/data_file_format.h"
 #include "files/ini_codec.h"
+#include "files/settings_keys.h"
 #include "model/fit_value.h"
-
-namespace {
-
-// Rows 1, 3, 5, 7, 9 are enabled by the keys "1st_Currency" .. "5st_Currency", rows 2, 4, ..., 10
-// by "1a_st_Currency" .. "5a_st_Currency".
-QByteArray Enable_Key(int row) {
-    const int box = (row + 1) / 2;
-    return QByteArray::number(box) + (row % 2 == 0 ? "a_st_Currency" : "st_Currency");
-}
-
-}  // namespace
 
 Cli_Settings Cli_Settings_From(const QByteArray& ini_bytes) {
     const Ini_Document ini = Ini_Document::Parse(ini_bytes);
     Cli_Settings s;
-    const int attempts = ini.integer("Settings", "Attempts").value_or(1);
-    s.attempts = attempts < 1 ? 1 : attempts;
-    const int timeout = ini.integer("Settings", "Timeout_for_command").value_or(1000);
-    s.timeout_ms = timeout <= 0 ? 1000 : timeout;
+    s.attempts = Stored_Attempts(ini);
+    s.timeout_ms = Stored_Timeout(ini);
     for (int row = 1; row <= 10; ++row)
-        s.enabled[row - 1] = ini.boolean("Tablo", Enable_Key(row)).value_or(row <= 8);
+        s.enabled[row - 1] = ini.boolean("Tablo", Row_Enable_Key(row)).value_or(Row_Enable_Default(row));
     return s;
 }
 

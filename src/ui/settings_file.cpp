@@ -8,6 +8,7 @@
 
 #include "files/file_write.h"
 #include "files/ini_codec.h"
+#include "files/settings_keys.h"
 #include "ui/main_window.h"
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
@@ -26,13 +27,6 @@ const QByteArray kTablo = "Tablo";
 // CheckBox1a .. CheckBox5a; the keys follow the boxes.
 constexpr int kOddRows[] = {1, 3, 5, 7, 9};
 constexpr int kEvenRows[] = {2, 4, 6, 8, 10};
-QByteArray Enable_Key(int row) {
-    const int box = (row + 1) / 2;
-    return QByteArray::number(box) + (row % 2 == 0 ? "a_st_Currency" : "st_Currency");
-}
-bool Enable_Default(int row) {
-    return row <= 8;
-}
 
 const char* const kDefaultNames[] = {
     "PREMIUM", "EURO REGULAR", "REGULAR", "EURO DIESEL", "DIESEL", "SUPER", "", "", "", ""};
@@ -113,9 +107,9 @@ void TForm1::Save_Settings() {
     ini.Set_Boolean(kTablo, "Show_B_L", s->CheckBox9->isChecked());
     ini.Set_Boolean(kTablo, "Show_Brig", s->TntCheckBox3->isChecked());
     for (int row : kOddRows)
-        ini.Set_Boolean(kTablo, Enable_Key(row), Row_Check(row)->isChecked());
+        ini.Set_Boolean(kTablo, Row_Enable_Key(row), Row_Check(row)->isChecked());
     for (int row : kEvenRows)
-        ini.Set_Boolean(kTablo, Enable_Key(row), Row_Check(row)->isChecked());
+        ini.Set_Boolean(kTablo, Row_Enable_Key(row), Row_Check(row)->isChecked());
     ini.Set_Boolean(kTablo, "Replys", s->CheckBox5->isChecked());
     for (int row = 1; row <= 10; ++row)
         ini.Set_Text(kTablo, "Name_" + QByteArray::number(row),
@@ -159,10 +153,8 @@ void TForm1::Load_Settings() {
     // is held to what the settings dialog offers.
     // Taken as they stand, except what no exchange can run with: fewer than one attempt, or a
     // time-out of zero or less.
-    const int attempts = ini.integer(kSettings, "Attempts").value_or(1);
-    a.Attempts = attempts < 1 ? 1 : attempts;
-    const int timeout = ini.integer(kSettings, "Timeout_for_command").value_or(1000);
-    a.Timeout_for_command = timeout <= 0 ? 1000 : timeout;
+    a.Attempts = Stored_Attempts(ini);
+    a.Timeout_for_command = Stored_Timeout(ini);
     s->CheckBox3->setChecked(true);
 
     s->SpinEdit10->setValue(qBound(1, ini.integer(kTablo, "Products").value_or(10), 10));
@@ -170,9 +162,11 @@ void TForm1::Load_Settings() {
     Set_And_Run(s->CheckBox9, true, [settings] { settings->CheckBox9Click(); });
     Set_And_Run(s->TntCheckBox3, true, [settings] { settings->TntCheckBox3Click(); });
     for (int row : kOddRows)
-        Row_Check(row)->setChecked(ini.boolean(kTablo, Enable_Key(row)).value_or(Enable_Default(row)));
+        Row_Check(row)->setChecked(
+            ini.boolean(kTablo, Row_Enable_Key(row)).value_or(Row_Enable_Default(row)));
     for (int row : kEvenRows)
-        Row_Check(row)->setChecked(ini.boolean(kTablo, Enable_Key(row)).value_or(Enable_Default(row)));
+        Row_Check(row)->setChecked(
+            ini.boolean(kTablo, Row_Enable_Key(row)).value_or(Row_Enable_Default(row)));
     s->CheckBox5->setChecked(false);
 
     for (int row = 1; row <= 10; ++row)

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "fixtures.h"
-#include "session_fakes.h"
 #include "session/board_session.h"
+#include "session_fakes.h"
 #include "ui/error_dialogs.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"

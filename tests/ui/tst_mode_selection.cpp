@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "fixtures.h"
-#include "session_fakes.h"
 #include "model/clock.h"
 #include "session/board_session.h"
+#include "session_fakes.h"
 #include "ui/auto_controls.h"
 #include "ui/mode_selection.h"
 #include "ui/notify.h"
