@@ -9,6 +9,8 @@ struct Board_Event {
     QByteArray name;
     QByteArray first_code;
     QByteArray second_code;
+
+    bool operator==(const Board_Event&) const = default;
 };
 
 // The event carried by a line, when it starts with "EVENT " and its checksum holds.

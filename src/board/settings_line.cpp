@@ -1,5 +1,9 @@
 #include "board/settings_line.h"
 
+#include <algorithm>
+
+#include "model/mode_codes.h"
+
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
@@ -43,29 +47,138 @@ QString Minutes_To_Time_Text(int m) {
     return text;
 }
 
-QByteArray Build_Settings_Line(const Controller_Settings& s) {
+Controller_Codes Controller_Codes_Of(const Controller_Settings& s) {
     const auto minutes = [](const QString& time) { return qMax(0, Time_Text_To_Minutes(time)); };
-    const int values[] = {s.brightness_code,
-                          s.backlight_code,
-                          s.flash,
-                          minutes(s.morning_time),
-                          minutes(s.evening_time),
-                          Signed_To_Byte(s.morning_correction),
-                          Signed_To_Byte(s.evening_correction),
-                          s.morning_level,
-                          s.evening_level,
-                          minutes(s.off_time),
-                          minutes(s.on_time),
-                          Signed_To_Byte(s.off_correction),
-                          Signed_To_Byte(s.on_correction),
-                          s.timer_used,
-                          s.temperature_used,
-                          s.time_temp_display,
-                          s.enable_events,
-                          s.inverse,
-                          s.modem_used};
+    Controller_Codes k;
+    k.brightness_code = s.brightness_code;
+    k.backlight_code = s.backlight_code;
+    k.flash = s.flash;
+    k.morning_minutes = minutes(s.morning_time);
+    k.evening_minutes = minutes(s.evening_time);
+    k.morning_correction = Signed_To_Byte(s.morning_correction);
+    k.evening_correction = Signed_To_Byte(s.evening_correction);
+    k.morning_level = s.morning_level;
+    k.evening_level = s.evening_level;
+    k.off_minutes = minutes(s.off_time);
+    k.on_minutes = minutes(s.on_time);
+    k.off_correction = Signed_To_Byte(s.off_correction);
+    k.on_correction = Signed_To_Byte(s.on_correction);
+    k.timer_used = s.timer_used;
+    k.temperature_used = s.temperature_used;
+    k.time_temp_display = s.time_temp_display;
+    k.enable_events = s.enable_events;
+    k.inverse = s.inverse;
+    k.modem_used = s.modem_used;
+    return k;
+}
+
+QByteArray Build_Settings_Line(const Controller_Settings& s) {
+    return Build_Settings_Line(Controller_Codes_Of(s));
+}
+
+std::array<int, Controller_Codes::kCount> Controller_Codes::Values() const {
+    return {brightness_code,    backlight_code,     flash,         morning_minutes, evening_minutes,
+            morning_correction, evening_correction, morning_level, evening_level,   off_minutes,
+            on_minutes,         off_correction,     on_correction, timer_used,      temperature_used,
+            time_temp_display,  enable_events,      inverse,       modem_used};
+}
+
+Controller_Codes Controller_Codes::From_Values(const std::array<int, kCount>& v) {
+    Controller_Codes k;
+    int* const fields[] = {&k.brightness_code,    &k.backlight_code,  &k.flash,
+                           &k.morning_minutes,    &k.evening_minutes, &k.morning_correction,
+                           &k.evening_correction, &k.morning_level,   &k.evening_level,
+                           &k.off_minutes,        &k.on_minutes,      &k.off_correction,
+                           &k.on_correction,      &k.timer_used,      &k.temperature_used,
+                           &k.time_temp_display,  &k.enable_events,   &k.inverse,
+                           &k.modem_used};
+    for (int i = 0; i < kCount; ++i)
+        *fields[i] = v[i];
+    return k;
+}
+
+QByteArray Build_Settings_Line(const Controller_Codes& codes) {
     QByteArray line = "SETS=";
-    for (const int v : values)
+    for (const int v : codes.Values())
         line += QByteArray::number(v) + ',';
     return line;
+}
+
+Controller_Codes Controller_Codes_Of(const Controller_Values& c) {
+    Controller_Settings s;
+    s.brightness_code = Brightness_Code_Of(c.brightness_mode, c.shedule_brightness);
+    s.backlight_code = Backlight_Code_Of(c.back_light_mode, c.shedule_backlight);
+    s.flash = c.flash < 0 ? 0 : c.flash;
+    s.morning_time = c.morning_time;
+    s.evening_time = c.evening_time;
+    s.morning_correction = c.morning_correction;
+    s.evening_correction = c.evening_correction;
+    s.morning_level = c.morning_brightness;
+    s.evening_level = c.evening_brightness;
+    s.off_time = c.off_time;
+    s.on_time = c.on_time;
+    s.off_correction = c.off_correction;
+    s.on_correction = c.on_correction;
+    s.timer_used = c.timer_used;
+    s.temperature_used = c.temperature_used;
+    s.time_temp_display = c.time_temp_display;
+    s.enable_events = c.enable_events;
+    s.inverse = c.inverse;
+    s.modem_used = c.modem_used;
+    return Controller_Codes_Of(s);
+}
+
+QByteArray Build_Settings_Line(const Program_Settings& s) {
+    Controller_Values sent = s.controller;
+    Prepare_For_Sending(sent);
+    return Build_Settings_Line(Controller_Codes_Of(sent));
+}
+
+namespace {
+
+// A selector and its sub-mode take what a code stands for. Without the automatic item on offer the
+// selector cannot show it and has nothing chosen; the sub-mode is taken all the same.
+void Take_Mode(const Mode_Choice& choice, int automatic_item, bool automatic_offered, int& mode,
+               int& sub_mode) {
+    mode = choice.item >= automatic_item && !automatic_offered ? -1 : choice.item;
+    if (choice.item == -1)
+        sub_mode = 0;
+    else
+        sub_mode = choice.sub_mode;  // -1 for a level: a fixed level has no sub-mode
+}
+
+int Correction_Of(int byte) {
+    return std::clamp(Byte_To_Signed(byte), kCorrection_Min, kCorrection_Max);
+}
+
+}  // namespace
+
+void Apply_Controller_Codes(Controller_Values& c, const Controller_Codes& k) {
+    const bool offered = Automatic_Offered(c);  // the selectors' items as they stand
+    c.flash = k.flash;
+    Take_Mode(Backlight_Choice_Of(k.backlight_code), kBacklight_Automatic, offered, c.back_light_mode,
+              c.shedule_backlight);
+    Take_Mode(Brightness_Choice_Of(k.brightness_code), kBrightness_Automatic, offered, c.brightness_mode,
+              c.shedule_brightness);
+    c.inverse = k.inverse;
+    c.off_time = Minutes_To_Time_Text(k.off_minutes);
+    c.on_time = Minutes_To_Time_Text(k.on_minutes);
+    c.off_correction = Correction_Of(k.off_correction);
+    c.on_correction = Correction_Of(k.on_correction);
+    c.morning_time = Minutes_To_Time_Text(k.morning_minutes);
+    c.evening_time = Minutes_To_Time_Text(k.evening_minutes);
+    c.morning_correction = Correction_Of(k.morning_correction);
+    c.evening_correction = Correction_Of(k.evening_correction);
+    c.morning_brightness = k.morning_level;
+    c.evening_brightness = k.evening_level;
+    c.enable_events = k.enable_events;
+    // The timer is never taken from the board. Its selector rebuilds the main selectors when it
+    // changes, before the control source below is taken.
+    const bool timer_changed = c.timer_used != 0;
+    c.timer_used = 0;
+    if (timer_changed)
+        Offer_Automatic_Modes(c);
+    c.temperature_used = k.temperature_used;
+    c.time_temp_display = k.time_temp_display;
+    c.modem_used = k.modem_used;
 }
