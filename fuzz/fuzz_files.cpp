@@ -1,5 +1,6 @@
 // The files that other programs or a hand may write: the settings file, the data file and the
-// schedule file, and a round trip of the settings file's bytes.
+// schedule file, a round trip of the settings file's bytes, and the program's settings taken from
+// it: a second load and save of what a save wrote changes nothing.
 #include <QDate>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "files/data_file_format.h"
 #include "files/ini_codec.h"
+#include "files/settings_codec.h"
 #include "model/schedule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,6 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ini.Erase_Section("Settings");
     ini.Set_Text("Controller", "Morning_Time", "07:30:00");
     Ini_Document::Parse(ini.Serialize()).text("Controller", "Morning_Time");
+    const auto load_and_save = [](const QByteArray& file) {
+        Ini_Document document = Ini_Document::Parse(file);
+        Program_Settings settings = Read_Program_Settings(document);
+        Read_Controller_Section(document, settings.controller);
+        Write_Settings_Sections(document, settings);
+        return document.Serialize();
+    };
+    const QByteArray saved = load_and_save(bytes);
+    if (load_and_save(saved) != saved)
+        std::abort();
     Data_File_Lines(bytes);
     Shedule_Lookup_Text(bytes, QDate(2026, 5, 14), -127, 128);
     return 0;
