@@ -48,3 +48,13 @@ std::optional<QByteArray> Read_Whole_File(const QString& path, QString* error) {
     }
     return file.readAll();
 }
+
+std::optional<QByteArray> Read_Data_File(const QString& path, QString* error) {
+    std::optional<QByteArray> content = Read_Whole_File(path, error);
+    if (content && !Data_File_Is_Text(*content)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: it holds NUL bytes (is it saved as UTF-16?)").arg(path);
+        return std::nullopt;
+    }
+    return content;
+}

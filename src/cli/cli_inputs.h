@@ -32,3 +32,7 @@ QString Data_Text_Of(const Upload_Rows& rows);
 
 // A whole file's bytes, or none with the reason in *error.
 std::optional<QByteArray> Read_Whole_File(const QString& path, QString* error);
+
+// The data file's bytes, or none with the reason in *error: also when they cannot be the data file
+// (NUL bytes, as a file saved as UTF-16 holds).
+std::optional<QByteArray> Read_Data_File(const QString& path, QString* error);

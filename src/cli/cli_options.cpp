@@ -46,11 +46,17 @@ bool Parse_Command(const QString& word, Cli_Command& command) {
     return false;
 }
 
-Cli_Parse Refuse(const QString& message) {
-    Cli_Parse result;
-    result.kind = Cli_Parse::Kind::Bad_Usage;
-    result.message = message;
-    return result;
+// Whether --json stands among the options, whatever else is wrong with the command line: a script
+// that asked for JSON gets JSON, also when its command line is refused.
+bool Json_Asked(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--"))
+            break;
+        if (a == QLatin1String("--json") || a == QLatin1String("-json"))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -77,8 +83,21 @@ Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& defau
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("send, read, verify, watch or ports"));
 
-    if (!parser.parse(arguments))
-        return Refuse(parser.errorText());
+    // A refusal carries what is known of the command line, so that it can be answered in JSON.
+    Cli_Parse refused;
+    refused.options.json = Json_Asked(arguments);
+    const auto refuse = [&refused](const QString& message) {
+        Cli_Parse result = refused;
+        result.kind = Cli_Parse::Kind::Bad_Usage;
+        result.message = message;
+        return result;
+    };
+
+    const bool parsed = parser.parse(arguments);
+    if (!parser.positionalArguments().isEmpty())
+        Parse_Command(parser.positionalArguments().first(), refused.options.command);
+    if (!parsed)
+        return refuse(parser.errorText());
     if (parser.isSet(help)) {
         Cli_Parse result;
         result.kind = Cli_Parse::Kind::Help;
@@ -87,37 +106,37 @@ Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& defau
     }
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
-        return Refuse(QStringLiteral("no command given (send, read, verify, watch or ports)"));
+        return refuse(QStringLiteral("no command given (send, read, verify, watch or ports)"));
     if (words.size() > 1)
-        return Refuse(QStringLiteral("unexpected argument \"%1\"").arg(words[1]));
+        return refuse(QStringLiteral("unexpected argument \"%1\"").arg(words[1]));
 
     Cli_Parse result;
     Cli_Options& o = result.options;
     if (!Parse_Command(words[0], o.command))
-        return Refuse(QStringLiteral("unknown command \"%1\"").arg(words[0]));
+        return refuse(QStringLiteral("unknown command \"%1\"").arg(words[0]));
 
     const bool reads = o.command == Cli_Command::Read || o.command == Cli_Command::Verify;
     if (parser.isSet(json) && !reads && o.command != Cli_Command::Ports)
-        return Refuse(QStringLiteral("--json is for read, verify and ports"));
+        return refuse(QStringLiteral("--json is for read, verify and ports"));
     if (parser.isSet(interval) && o.command != Cli_Command::Watch)
-        return Refuse(QStringLiteral("--interval is for watch"));
+        return refuse(QStringLiteral("--interval is for watch"));
     if (parser.isSet(port) && o.command == Cli_Command::Ports)
-        return Refuse(QStringLiteral("--port is not for ports"));
+        return refuse(QStringLiteral("--port is not for ports"));
     o.json = parser.isSet(json);
     o.port = parser.value(port);
     if (parser.isSet(port) && o.port.isEmpty())
-        return Refuse(QStringLiteral("--port needs a name"));
+        return refuse(QStringLiteral("--port needs a name"));
     if (parser.isSet(interval)) {
         bool ok = false;
         const double seconds = parser.value(interval).toDouble(&ok);
         // Fractions of a second are taken (the tests use them); a day is the longest interval.
         if (!ok || !std::isfinite(seconds) || seconds < 0.01 || seconds > 86400)
-            return Refuse(QStringLiteral("--interval takes seconds from 0.01 to 86400"));
+            return refuse(QStringLiteral("--interval takes seconds from 0.01 to 86400"));
         o.interval_ms = static_cast<int>(std::lround(seconds * 1000));
     }
     o.dir = parser.isSet(dir) ? parser.value(dir) : default_dir;
     if (o.dir.isEmpty())
-        return Refuse(QStringLiteral("--dir needs a folder"));
+        return refuse(QStringLiteral("--dir needs a folder"));
     if (!o.dir.endsWith(QLatin1Char('/')))
         o.dir += QLatin1Char('/');
     result.kind = Cli_Parse::Kind::Run;

@@ -17,6 +17,8 @@ struct Cli_Options {
 struct Cli_Parse {
     enum class Kind { Run, Help, Bad_Usage };
     Kind kind = Kind::Bad_Usage;
+    // For Bad_Usage: json tells whether --json was among the arguments, command is the one named
+    // (send when none could be told).
     Cli_Options options;
     QString message;  // the help text, or why the command line is refused
 };

@@ -82,9 +82,9 @@ Cli_Runner::Cli_Runner(Cli_Options options, QObject* parent) : QObject(parent), 
     session_->Set_Host(this);
     session_->Set_Search_Before_Operations(false);
     const QString dir = options_.dir;
-    session_->Set_Audit_Sink(
-        File_Audit_Sink([dir] { return dir; }, Audit_Program::Cli,
-                        [](const QString& why) { Err(QStringLiteral("warning: ") + why); }));
+    audit_ = File_Audit_Sink([dir] { return dir; }, Audit_Program::Cli,
+                             [](const QString& why) { Err(QStringLiteral("warning: ") + why); });
+    session_->Set_Audit_Sink(audit_);
     connect(session_.get(), &Board_Session::operationEnded, this,
             [this](Operation operation, Outcome outcome) {
                 if (operation != awaited_ || !operation_done_)
@@ -143,7 +143,7 @@ bool Cli_Runner::Load_Inputs(bool need_data, QString* error) {
 }
 
 bool Cli_Runner::Load_Data_File(QString* error) {
-    const auto content = Read_Whole_File(options_.dir + QLatin1String(kData_File_Name), error);
+    const auto content = Read_Data_File(options_.dir + QLatin1String(kData_File_Name), error);
     if (!content)
         return false;
     data_seen_ = *content;
@@ -186,7 +186,9 @@ void Cli_Runner::Run_Send(std::function<void(Outcome)> done) {
     settings_fields_.clear();
     When_Ended(Operation::Read_Back, [this, done](Outcome outcome) {
         if (outcome != Outcome::Ok) {
-            done(outcome);  // nothing is sent without the board's settings
+            // Nothing is sent without the board's settings; the send is logged as failed all the same.
+            Audit_Failure(Operation::Upload, outcome);
+            done(outcome);
             return;
         }
         When_Ended(Operation::Upload, done);
@@ -267,6 +269,10 @@ void Cli_Runner::Start() {
     Take_Port([this](bool open) {
         if (!open) {
             Err(port_failure_);
+            if (options_.command == Cli_Command::Send)
+                Audit_Failure(Operation::Upload, Outcome::No_Port);
+            else if (options_.command == Cli_Command::Verify)
+                Audit_Failure(Operation::Verify, Outcome::No_Port);
             Finish_One_Shot(Outcome::No_Port);
             return;
         }
@@ -364,18 +370,33 @@ void Cli_Runner::Print_Json(Outcome outcome, bool with_differs) {
     Out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
 }
 
-void Cli_Runner::Fail_Input(const QString& message) {
-    Err(message);
-    if (options_.json && options_.command != Cli_Command::Ports) {
+void Print_Bad_Input_Json(Cli_Command command, const QString& message) {
+    if (command != Cli_Command::Ports) {
         const QJsonObject o{{"port", QString()},      {"outcome", "bad-input"},   {"rows", QJsonArray()},
                             {"events", QJsonArray()}, {"settings", QJsonArray()}, {"differs", QJsonArray()},
                             {"error", message}};
         Out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-    } else if (options_.json) {
+    } else {
         Out(QString::fromUtf8(QJsonDocument(QJsonObject{{"ports", QJsonArray()}, {"error", message}})
                                   .toJson(QJsonDocument::Compact)));
     }
+}
+
+void Cli_Runner::Fail_Input(const QString& message) {
+    Err(message);
+    if (options_.json)
+        Print_Bad_Input_Json(options_.command, message);
     End(Exit_Bad_Usage);
+}
+
+void Cli_Runner::Audit_Failure(Operation operation, Outcome outcome) {
+    if (!audit_)
+        return;
+    Audit_Entry entry;
+    entry.operation = operation;
+    entry.port = outcome == Outcome::No_Port ? QString() : model_.Port_Number;
+    entry.outcome = outcome;
+    audit_(entry);
 }
 
 void Cli_Runner::End(int status) {
@@ -482,7 +503,7 @@ void Cli_Runner::Poll_Data_File() {
     if (!watcher_.files().contains(path) && QFileInfo::exists(path))
         watcher_.addPath(path);
     QString error;
-    const auto content = Read_Whole_File(path, &error);
+    const auto content = Read_Data_File(path, &error);
     if (!content) {
         if (!data_failure_shown_)
             Watch_Line(QStringLiteral("load"), QStringLiteral("failed"), error);
@@ -498,7 +519,7 @@ void Cli_Runner::Poll_Data_File() {
 }
 
 void Cli_Runner::Data_File_Settled() {
-    const auto content = Read_Whole_File(options_.dir + QLatin1String(kData_File_Name), nullptr);
+    const auto content = Read_Data_File(options_.dir + QLatin1String(kData_File_Name), nullptr);
     if (!content)
         return;  // the poll reports it
     if (*content != data_pending_) {

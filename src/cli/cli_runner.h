@@ -18,6 +18,9 @@
 // One run of the command on the board session, driven by the session's signals and timers: it
 // takes the port (the one given, or the search's), runs the command's operations and reports
 // finished() with the exit status. watch runs until Stop().
+// The one JSON object of a command that ends with bad usage or input (status 2), on stdout.
+void Print_Bad_Input_Json(Cli_Command command, const QString& message);
+
 class Cli_Runner : public QObject, private Session_Host {
     Q_OBJECT
   public:
@@ -64,6 +67,9 @@ class Cli_Runner : public QObject, private Session_Host {
     QList<int> Rows_That_Differ() const;
     void Print_Json(Outcome outcome, bool with_differs);
     void Fail_Input(const QString& message);
+    // Logs a send or verification that ended before the session's operation could log it: no port,
+    // or a send whose first read-back failed. Nothing was sent and nothing valid read.
+    void Audit_Failure(Operation operation, Outcome outcome);
     void End(int status);
 
     // watch
@@ -76,6 +82,7 @@ class Cli_Runner : public QObject, private Session_Host {
     void Watch_Line(const QString& action, const QString& outcome, const QString& detail = {});
 
     Cli_Options options_;
+    Audit_Sink audit_;
     Program_Model model_;
     std::unique_ptr<Board_Session> session_;
     Cli_Settings settings_;

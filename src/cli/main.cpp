@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     if (parse.kind == Cli_Parse::Kind::Bad_Usage) {
         std::fprintf(stderr, "morvane-cli: %s\nTry 'morvane-cli --help'.\n",
                      parse.message.toUtf8().constData());
+        if (parse.options.json)
+            Print_Bad_Input_Json(parse.options.command, parse.message);
         return Exit_Bad_Usage;
     }
 

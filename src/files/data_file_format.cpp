@@ -2,11 +2,33 @@
 
 #include "model/text_lines.h"
 
+namespace {
+
+const QByteArrayView kByte_Order_Mark("\xEF\xBB\xBF");
+
+// A decimal comma stands for the point only where it cannot be anything else: alone, in a line
+// without a point.
+QByteArray With_Decimal_Point(QByteArrayView line) {
+    QByteArray value = line.toByteArray();
+    if (!value.contains('.') && value.count(',') == 1)
+        value.replace(',', '.');
+    return value;
+}
+
+}  // namespace
+
+bool Data_File_Is_Text(const QByteArray& content) {
+    return !content.contains('\0');
+}
+
 std::array<QByteArray, 10> Data_File_Lines(const QByteArray& content) {
     std::array<QByteArray, 10> values;
     size_t count = 0;
-    For_Each_Text_Line(content, [&values, &count](QByteArrayView line, QByteArrayView) {
-        values[count++] = line.toByteArray();
+    QByteArrayView text = content;
+    if (text.startsWith(kByte_Order_Mark))
+        text = text.sliced(kByte_Order_Mark.size());
+    For_Each_Text_Line(text, [&values, &count](QByteArrayView line, QByteArrayView) {
+        values[count++] = With_Decimal_Point(line);
         return count < values.size();
     });
     static const QByteArray kBlankValue("     ");  // shared by every missing line, no copy each

@@ -14,6 +14,7 @@ namespace {
 constexpr QByteArrayView kEnds[] = {"", "\r\n", "\n", "\r"};
 constexpr unsigned char kNoEnd = 0;
 constexpr unsigned char kNewLineEnd = 1;  // CR LF, the end of every line written new
+constexpr QByteArrayView kByte_Order_Mark("\xEF\xBB\xBF");
 
 unsigned char End_Index(QByteArrayView end) {
     if (end.size() == 2)
@@ -151,8 +152,13 @@ Ini_Document Ini_Document::Parse(const QByteArray& bytes) {
     document.source_ = bytes;
     if (!document.source_.data_ptr().d_ptr())
         document.source_ = QByteArray(bytes.constData(), bytes.size());
-    document.lines_.reserve(Line_Count_Bound(document.source_));
-    For_Each_Text_Line(document.source_, [&document](QByteArrayView text, QByteArrayView end) {
+    QByteArrayView body = document.source_;
+    if (body.startsWith(kByte_Order_Mark)) {
+        document.byte_order_mark_ = true;
+        body = body.sliced(kByte_Order_Mark.size());
+    }
+    document.lines_.reserve(Line_Count_Bound(body));
+    For_Each_Text_Line(body, [&document](QByteArrayView text, QByteArrayView end) {
         document.lines_.push_back(Make_Line(text, End_Index(end)));
         document.lines_.back().end_follows = true;
     });
@@ -160,7 +166,7 @@ Ini_Document Ini_Document::Parse(const QByteArray& bytes) {
 }
 
 QByteArray Ini_Document::Serialize() const {
-    qsizetype size = 0;
+    qsizetype size = byte_order_mark_ ? kByte_Order_Mark.size() : 0;
     for (const Line& line : lines_)
         size += line.size + kEnds[line.end].size();
     QByteArray bytes(size, Qt::Uninitialized);
@@ -170,6 +176,8 @@ QByteArray Ini_Document::Serialize() const {
             std::memcpy(out, data, static_cast<size_t>(count));
         out += count;
     };
+    if (byte_order_mark_)
+        put(kByte_Order_Mark.data(), kByte_Order_Mark.size());
     // Lines that lie one after the other in memory with their ends, as parsed lines that are still in
     // their order do, are copied as one run.
     const char* run = nullptr;

@@ -8,7 +8,8 @@
 // A Windows INI file held as its lines, byte for byte: "[Section]" lines open a section, "Key=Value" lines
 // are its settings. Section and key names match without regard to letter case (ASCII letters). Reading
 // and writing keep every line that is not changed exactly as it was, its line end included; lines that
-// are written new end with CR LF.
+// are written new end with CR LF. A UTF-8 byte-order mark at the start of the file (as some editors save
+// it) is not part of the first line: it is read past and written back in front.
 class Ini_Document {
   public:
     // Never fails: any bytes make a document, and serialize() gives them back unchanged.
@@ -55,6 +56,7 @@ class Ini_Document {
     Line Written_Line(const QByteArray& text, unsigned char end);
 
     QByteArray source_;                // the parsed bytes, which the lines read as they were refer to
+    bool byte_order_mark_ = false;     // the bytes began with a UTF-8 byte-order mark
     std::vector<QByteArray> written_;  // the texts of lines written since; never changed once kept
     std::vector<Line> lines_;
 };

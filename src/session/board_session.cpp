@@ -283,7 +283,7 @@ Board_Session::Request Board_Session::Request_Verify(const QList<QByteArray>& ex
             if (outcome == Outcome::Ok)
                 outcome = read_rows_ == expected_rows_ ? Outcome::Ok : Outcome::Differs;
             else if (outcome == Outcome::Undecided)
-                outcome = Outcome::Differs;  // nothing was read: the board cannot be shown to hold them
+                outcome = Outcome::Bad_Answer;  // "OK" or an identity where the answer belongs
             Finish(Operation::Verify, outcome);
         });
     });
@@ -464,7 +464,8 @@ void Board_Session::Finish(Operation operation, Outcome outcome) {
     if (audit_ && (operation == Operation::Upload || operation == Operation::Verify)) {
         Audit_Entry entry;
         entry.operation = operation;
-        entry.port = model_.Port_Number;
+        // Without a board no port was used: the one left selected after the search merely opened.
+        entry.port = outcome == Outcome::No_Port ? QString() : model_.Port_Number;
         if (operation == Operation::Upload && !sent_rows_.isEmpty())
             entry.sent = sent_rows_;
         entry.read = read_rows_;

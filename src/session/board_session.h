@@ -69,7 +69,8 @@ class Board_Session : public QObject {
     Request Request_Upload(Origin origin);
     Request Request_Read_Back();
     // Reads the board and compares its ten rows with these, as they go on the wire; Ok when equal,
-    // Differs otherwise. Refused while another operation runs.
+    // Differs otherwise; a line that is no read answer ("OK", an identity) is a Bad_Answer. Refused
+    // while another operation runs.
     Request Request_Verify(const QList<QByteArray>& expected_rows);
     // Runs the upload that waits, when nothing holds it back any more (an error dialog closed).
     void Resume();

@@ -6,6 +6,7 @@
 
 #include "files/data_file_format.h"
 #include "files/file_write.h"
+#include "files/platform_error.h"
 #include "files/text_editor.h"
 #include "model/fit_value.h"
 #include "session/board_session.h"
@@ -58,21 +59,32 @@ void TForm1::Save1Click() {
 
 void TForm1::Load1Click() {
     Program_Context& a = ctx();
+    const Notice_Scope once(a.notices);  // a file that cannot be written is told once, not per row
     const QString path = Data_File_Path(ctx());
     if (!QFileInfo::exists(path)) {
         Ask_For_Data_File(ctx());
         return;
     }
-    Set_Status(0, QStringLiteral("Loading"));
 
     QByteArray content;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    const bool readable = file.open(QIODevice::ReadOnly);
+    if (readable) {
         content = file.readAll();
         file.close();
-    } else {
-        Write_File_Whole(path, QByteArray(), 2);
+        // A file saved as UTF-16 would put its values on the wrong rows and then be saved over:
+        // it is not loaded, and the rows and the file stay as they are.
+        if (!Data_File_Is_Text(content))
+            throw Platform_Error(
+                QStringLiteral("Unable to read %1: it holds NUL bytes (is it saved as UTF-16?)")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     }
+    Set_Status(0, QStringLiteral("Loading"));
+    if (!readable)
+        Write_File_Whole(path, QByteArray(), 2);
+    // Loaded while a Read runs: these rows are newer than what the board will answer.
+    if (a.session && a.session->Reading_In_Progress() && !a.session->Upload_Running())
+        a.Rows_Loaded_During_Read = true;
 
     a.Data_Text.clear();
     const std::array<QByteArray, 10> lines = Data_File_Lines(content);

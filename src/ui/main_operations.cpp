@@ -194,8 +194,9 @@ void Window_Host::Settings_Line_Ended(Outcome outcome) {
 void Window_Host::Read_Answer_Taken(bool verifying) {
     Program_Context& a = ctx();
     TForm1* f1 = a.Form1;
-    if (verifying) {
-        // The rows hold what was sent; the board's values were compared, not applied.
+    if (verifying || a.Rows_Loaded_During_Read) {
+        // The rows hold what was sent, or what the data file gave while the board was asked: the
+        // board's values were compared, or are older than the rows, and are not applied.
         for (int row = 1; row <= 10; ++row)
             a.Board_Value(row) = f1->Edit(row)->text();
     } else {
@@ -203,6 +204,8 @@ void Window_Host::Read_Answer_Taken(bool verifying) {
             if (f1->Row_Check(row)->isChecked())
                 f1->Edit(row)->setText(a.Board_Value(row));
         Run_Handler(ctx().notices, [f1] { f1->Save1Click(); });
+    }
+    if (!verifying) {
         Apply_Controller_Fields(a);
         Run_Handler(ctx().notices, [f1] { f1->Save_Settings(); });
     }
@@ -218,6 +221,8 @@ void Window_Host::Operation_Ended(Operation operation, Outcome outcome, bool ver
     if (!verifying && !(operation == Operation::Read_Back && outcome == Outcome::Ok))
         f1->Show_Report(Report_For(operation, outcome));
     if (operation == Operation::Read_Back) {
+        if (!verifying)
+            a.Rows_Loaded_During_Read = false;
         a.Form2->RadioGroup4Click();
         Enable_Operation_Controls(a);
         Run_Handler(ctx().notices, [f1] { f1->Save_Settings(); });

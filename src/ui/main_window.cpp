@@ -96,6 +96,7 @@ void TForm1::Timer3Timer() {
     if (Startup_Runs++ > 0)
         return;
     Program_Context& a = ctx();
+    const Notice_Scope once(a.notices);  // each distinct error text once within the start-up
     resize(width(), 285);
     Load_Settings();
     a.Form2->ui()->ComboBox1->setCurrentText(a.Port_Number);
@@ -160,12 +161,24 @@ void TForm1::About2Click() {
 }
 
 void TForm1::FormClose() {
+    const Notice_Scope once(ctx().notices);
     Run_Handler(ctx().notices, [this] { Save_Settings(); });
     Run_Handler(ctx().notices, [this] { Save_Controller_Settings(); });
     ctx().Closing = true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
+    Program_Context& a = ctx();
+    if (!a.Closing) {
+        const qsizetype shown = a.notices.errors.size();
+        FormClose();
+        if (a.notices.errors.size() != shown) {
+            // A save failed: the program ends once the operator has closed the error box, not with it.
+            // The files are not tried again.
+            event->ignore();
+            a.notices.After_Error_Boxes([this] { QTimer::singleShot(0, this, [this] { close(); }); });
+            return;
+        }
+    }
     event->accept();
 }

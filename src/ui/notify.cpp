@@ -1,16 +1,44 @@
 #include "ui/notify.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
-// A modal error box that returns at once and deletes itself when closed.
-void Show_Error_Box(QWidget* owner, const QString& text) {
+// Gives the activation back to the window where the operator types when a box shown beside the typing
+// has taken it on its showing (a window system that activates every window shown). Once only: a
+// later activation is the operator's own.
+class Activation_Returner : public QObject {
+  public:
+    Activation_Returner(QWidget* box, QWidget* typing) : QObject(box), typing_(typing) {
+        box->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            watched->removeEventFilter(this);
+            if (typing_ && typing_->window() != watched)
+                typing_->activateWindow();
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> typing_;
+};
+
+// A modal box that returns at once and deletes itself when closed. It goes above whatever modal
+// window shows (a box under a modal dialog could not be reached, and the program would look frozen).
+QMessageBox* Make_Box(QWidget* owner, const QString& text) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = owner ? owner : QApplication::activeWindow();
     auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                                QMessageBox::Ok, owner ? owner : QApplication::activeWindow());
+                                QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->show();
+    return box;
 }
 }  // namespace
 
@@ -19,19 +47,87 @@ void Notices::Beep() {
     QApplication::beep();
 }
 
-void Notices::Show_Application_Error(const QString& text) {
+bool Notices::Take_In_Scope(const QString& text) {
     if (scope_depth_ > 0) {
         if (shown_in_scope_.contains(text))
-            return;
+            return false;
         shown_in_scope_.insert(text);
     }
+    return true;
+}
+
+void Notices::Show_Application_Error(const QString& text) {
+    if (!Take_In_Scope(text))
+        return;
     errors << text;
-    Show_Error_Box(owner, text);
+    Show_Error_Box(text, Box_Kind::Modal);
+}
+
+void Notices::Show_Row_Error(int row, const QString& text) {
+    if (row == row_error_row_ && text == row_error_text_)
+        return;  // the same edit of the same row has shown it
+    if (!Take_In_Scope(text))
+        return;
+    row_error_row_ = row;
+    row_error_text_ = text;
+    errors << text;
+    Show_Error_Box(text, Box_Kind::Aside);
+}
+
+void Notices::Row_Edit_Ended(int row) {
+    if (row == row_error_row_) {
+        row_error_row_ = 0;
+        row_error_text_.clear();
+    }
 }
 
 void Notices::Show_Transport_Message() {
     transport_boxes++;
-    Show_Error_Box(owner, QStringLiteral("Please check transport device"));
+    Show_Error_Box(QStringLiteral("Please check transport device"), Box_Kind::Modal);
+}
+
+// The box is made in the next turn of the loop, when a modal dialog whose showing met the error
+// (the settings dialog writing the default data file) has become the modal window it goes above.
+void Notices::Show_Error_Box(const QString& text, Box_Kind kind) {
+    ++error_boxes_open_;
+    QPointer<QWidget> typing = kind == Box_Kind::Aside ? QApplication::focusWidget() : nullptr;
+    const auto show = [this, text, kind, typing] {
+        QMessageBox* box = Make_Box(owner, text);
+        QObject::connect(box, &QDialog::finished, box, [this] { Error_Box_Closed(); });
+        if (kind == Box_Kind::Aside) {
+            // Beside the typing: neither modal nor activated, so the keys stay with the edit.
+            box->setWindowModality(Qt::NonModal);
+            box->setAttribute(Qt::WA_ShowWithoutActivating);
+            if (typing)
+                new Activation_Returner(box, typing);
+        } else {
+            box->setWindowModality(Qt::ApplicationModal);
+        }
+        box->show();
+    };
+    if (owner)
+        QTimer::singleShot(0, owner, show);
+    else
+        show();
+}
+
+void Notices::Error_Box_Closed() {
+    if (error_boxes_open_ > 0)
+        --error_boxes_open_;
+    if (error_boxes_open_ > 0)
+        return;
+    auto waiting = std::move(after_error_boxes_);
+    after_error_boxes_.clear();
+    for (auto& done : waiting)
+        done();
+}
+
+void Notices::After_Error_Boxes(std::function<void()> done) {
+    if (error_boxes_open_ == 0) {
+        done();
+        return;
+    }
+    after_error_boxes_.push_back(std::move(done));
 }
 
 void Notices::Begin_Scope() {

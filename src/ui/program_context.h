@@ -18,6 +18,9 @@ class TForm13;
 struct Program_Context : Program_Model {
     Board_Session* session = nullptr;
     Notices notices;
+    // The data file was loaded into the rows while a Read ran: the newer rows stay, the board's
+    // older values do not replace them.
+    bool Rows_Loaded_During_Read = false;
 
     // The windows, created in this order and alive until the program ends.
     TForm1* Form1 = nullptr;

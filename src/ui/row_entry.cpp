@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,12 @@ class Row_Edit_Watcher : public QObject {
         } else if (event->type() == QEvent::MouseButtonRelease &&
                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             Run_Handler(form_->ctx().notices, [&] { form_->Edit_Click(row_); });
+        } else if (event->type() == QEvent::FocusOut) {
+            // The edit of this row has ended when the focus goes elsewhere in the program; not when
+            // the window only stops being the active one (a box shows, the operator looks elsewhere).
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                form_->ctx().notices.Row_Edit_Ended(row_);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -53,8 +60,14 @@ void Connect_Row_Entry(TForm1* form) {
     for (int row = 1; row <= 10; ++row) {
         QLineEdit* edit = form->Edit(row);
         edit->installEventFilter(new Row_Edit_Watcher(form, row));
-        QObject::connect(edit, &QLineEdit::textChanged, form,
-                         Handler(form->ctx().notices, [form, row] { form->Edit_Change(row); }));
+        // A failed save of the fitting is shown once per edit of the row, beside the typing.
+        QObject::connect(edit, &QLineEdit::textChanged, form, [form, row] {
+            try {
+                form->Edit_Change(row);
+            } catch (const Platform_Error& e) {
+                form->ctx().notices.Show_Row_Error(row, e.text());
+            }
+        });
         QObject::connect(form->Row_Check(row), &QCheckBox::toggled, form,
                          Handler(form->ctx().notices, [form, row] { form->Row_Check_Click(row); }));
         // A product name is shown as it stands, never read as markup.

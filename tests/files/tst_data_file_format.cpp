@@ -8,6 +8,7 @@ class Tst_Data_File_Format : public QObject {
   private slots:
     void reads_ten_lines_data();
     void reads_ten_lines();
+    void text_files_only();
     void writes_ten_lines();
 };
 
@@ -34,6 +35,15 @@ void Tst_Data_File_Format::reads_ten_lines_data() {
     QTest::newRow("empty file") << QByteArray() << QByteArrayList(10, kBlank);
     QTest::newRow("8-bit bytes kept")
         << QByteArray("\xE9\x80 x\r\n") << (QByteArrayList{"\xE9\x80 x"} + QByteArrayList(9, kBlank));
+    QTest::newRow("UTF-8 byte-order mark skipped")
+        << QByteArray("\xEF\xBB\xBF\r\n2.65\r\n")
+        << (QByteArrayList{kBlank, "2.65"} + QByteArrayList(8, kBlank));
+    // A single comma in a line without a point is the decimal separator of a decimal-comma locale;
+    // a comma beside a point, or one of two, is left for the fitting to drop.
+    QTest::newRow("decimal comma")
+        << QByteArray("2,65\r\n,5\r\n265,\r\n1,234.5\r\n2.6,5\r\n1,2,3\r\n2;65\r\n")
+        << (QByteArrayList{"2.65", ".5", "265.", "1,234.5", "2.6,5", "1,2,3", "2;65"} +
+            QByteArrayList(3, kBlank));
 }
 
 void Tst_Data_File_Format::reads_ten_lines() {
@@ -41,6 +51,24 @@ void Tst_Data_File_Format::reads_ten_lines() {
     QFETCH(QByteArrayList, lines);
     const std::array<QByteArray, 10> read = Data_File_Lines(content);
     QCOMPARE(QByteArrayList(read.begin(), read.end()), lines);
+}
+
+void Tst_Data_File_Format::text_files_only() {
+    QVERIFY(Data_File_Is_Text(QByteArray("2.65\r\n2.70\r\n")));
+    QVERIFY(Data_File_Is_Text(QByteArray()));
+    QVERIFY(Data_File_Is_Text(QByteArray("\xEF\xBB\xBF\xE9\xFF\r\n")));
+    // "2.65" CR LF "2.70" CR LF as Notepad saves it in "Unicode", with and without its mark.
+    const QByteArray utf16(
+        QByteArrayLiteral("\xFF\xFE"
+                          "2\0.\0"
+                          "6\0"
+                          "5\0\r\0\n\0"
+                          "2\0.\0"
+                          "7\0"
+                          "0\0\r\0\n\0"));
+    QVERIFY(!Data_File_Is_Text(utf16));
+    QVERIFY(!Data_File_Is_Text(utf16.mid(2)));
+    QVERIFY(!Data_File_Is_Text(QByteArray("2.65\r\n\0", 7)));
 }
 
 void Tst_Data_File_Format::writes_ten_lines() {

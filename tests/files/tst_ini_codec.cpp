@@ -15,6 +15,7 @@ class Tst_Ini_Codec : public QObject {
     void erase_and_write_keep_other_sections();
     void writes_in_place_and_appends_data();
     void writes_in_place_and_appends();
+    void byte_order_mark_is_read_past_and_kept();
     void written_value_stays_one_line();
 };
 
@@ -28,6 +29,8 @@ void Tst_Ini_Codec::round_trip_keeps_bytes_data() {
     QTest::newRow("8-bit, not UTF-8") << QByteArray("[Tablo]\r\nName_1=\xE0\xE1\xFF\x80\r\nVAL_1=\xC3(\r\n");
     QTest::newRow("lines of no known form")
         << QByteArray("garbage\r\n[unclosed\r\n=\r\n]\r\n\t\r\n") + QByteArray("\x00\x01", 2);
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Tablo]\r\nProducts=4\r\n");
+    QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF");
 }
 
 void Tst_Ini_Codec::round_trip_keeps_bytes() {
@@ -201,6 +204,23 @@ void Tst_Ini_Codec::writes_in_place_and_appends() {
     document.Set_Text("Controller", key, value);
     QCOMPARE(document.Serialize(), after);
     QCOMPARE(document.text("CONTROLLER", key), std::optional<QByteArray>(value));
+}
+
+// A file saved with a UTF-8 byte-order mark: its first section is found, and the settings save, which
+// erases and rewrites it, keeps the mark in front and leaves no old lines behind.
+void Tst_Ini_Codec::byte_order_mark_is_read_past_and_kept() {
+    const QByteArray bom = "\xEF\xBB\xBF";
+    Ini_Document document =
+        Ini_Document::Parse(bom + "[Tablo]\r\nProducts=4\r\nName_1=GAS\r\n[Controller]\r\nFlash=1\r\n");
+    QCOMPARE(document.integer("Tablo", "Products"), std::optional<int>(4));
+    QCOMPARE(document.text("Tablo", "Name_1"), std::optional<QByteArray>("GAS"));
+    document.Erase_Section("Tablo");
+    document.Set_Integer("Tablo", "Products", 5);
+    QCOMPARE(document.Serialize(), bom + "[Controller]\r\nFlash=1\r\n[Tablo]\r\nProducts=5\r\n");
+
+    // Only at the very start is it a mark; elsewhere its bytes are a line's text like any other.
+    const Ini_Document inner = Ini_Document::Parse("\r\n" + bom + "[Tablo]\r\nProducts=4\r\n");
+    QVERIFY(!inner.integer("Tablo", "Products").has_value());
 }
 
 void Tst_Ini_Codec::written_value_stays_one_line() {

@@ -343,7 +343,8 @@ class Tst_Operations : public QObject {
         QCOMPARE(audit.size(), 1);
         QCOMPARE(audit[0].operation, Operation::Upload);
         QCOMPARE(audit[0].outcome, outcome);
-        QCOMPARE(audit[0].port, QString("COM3"));
+        // Without a board no port was used: COM3 merely opened during the search.
+        QCOMPARE(audit[0].port, outcome == Outcome::No_Port ? QString() : QString("COM3"));
         QCOMPARE(audit[0].sent, outcome == Outcome::No_Port ? std::nullopt : std::optional(kSent));
         QCOMPARE(audit[0].read, auditRead.isEmpty() ? std::nullopt : std::optional(auditRead));
     }
@@ -617,7 +618,8 @@ class Tst_Operations : public QObject {
         QTest::newRow("same rows") << Script{} << rows << Outcome::Ok << true;
         QTest::newRow("row 3 differs") << Script{} << Changed(rows, 3, "3.01") << Outcome::Differs << true;
         QTest::newRow("READ silent") << Script{{"READ", {kSilent}}} << rows << Outcome::Timed_Out << false;
-        QTest::newRow("READ answered OK") << Script{{"READ", {kOk}}} << rows << Outcome::Differs << false;
+        // "OK" where the read answer belongs is an answer that cannot be taken, not a difference.
+        QTest::newRow("READ answered OK") << Script{{"READ", {kOk}}} << rows << Outcome::Bad_Answer << false;
         QTest::newRow("bad checksum") << Script{{"READ", {Answer(Scripted_Board::Initial_Fields(), 1)}}}
                                       << rows << Outcome::Bad_Checksum << false;
         QTest::newRow("settings out of range")

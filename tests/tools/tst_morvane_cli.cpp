@@ -99,6 +99,8 @@ class TestMorvaneCli : public QObject {
     void readAndVerifyPrintJson();
     void badUsageSendsNothing_data();
     void badUsageSendsNothing();
+    void jsonAlsoForBadUsageAndInput();
+    void failedSendAndVerifyAreLogged();
     void busyPortIsRefused();
     void portByDevicePathSkipsTheSearch();
     void portsListsWithoutOpening();
@@ -227,6 +229,84 @@ void TestMorvaneCli::badUsageSendsNothing() {
     QCOMPARE(r.status, 2);
     QVERIFY(!r.err.isEmpty());
     QVERIFY(sim.received().isEmpty());
+}
+
+// With --json among the arguments, a refused command line or an unreadable data file still gives
+// exactly one JSON object on stdout; without it, stdout stays empty.
+void TestMorvaneCli::jsonAlsoForBadUsageAndInput() {
+    Cli_Folder f;
+    Board_Sim sim(f.ports(), 3);
+    QVERIFY(sim.ready());
+    for (const QStringList& arguments :
+         {QStringList{"read", "--json", "--bogus"}, QStringList{"--json", "verify", "extra"},
+          QStringList{"send", "--json"}, QStringList{"--json"}}) {
+        const Run_Result r = f.cmd(arguments);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out.count('\n'), 1);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o["outcome"].toString(), QStringLiteral("bad-input"));
+        QVERIFY(!o["error"].toString().isEmpty());
+        QVERIFY(o["rows"].toArray().isEmpty());
+    }
+    const Run_Result ports = f.cmd({"ports", "--json", "--bogus"});
+    QCOMPARE(ports.status, 2);
+    const QJsonObject p = QJsonDocument::fromJson(ports.out).object();
+    QVERIFY(p["ports"].toArray().isEmpty());
+    QVERIFY(!p["error"].toString().isEmpty());
+    QVERIFY(f.cmd({"read", "--bogus"}).out.isEmpty());
+
+    // A data file saved as UTF-16 is not read as one: bad input, and nothing goes to the board.
+    Write_All(f.path("Tablo_data.tbl"), QByteArrayLiteral("\xFF\xFE"
+                                                          "2\0.\0"
+                                                          "6\0"
+                                                          "5\0\r\0\n\0"));
+    for (const QStringList& arguments : {QStringList{"verify", "--json"}, QStringList{"send"}}) {
+        const Run_Result r = f.cmd(arguments);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("NUL bytes"), r.err.constData());
+    }
+    QCOMPARE(QJsonDocument::fromJson(f.cmd({"verify", "--json"}).out).object()["outcome"].toString(),
+             QStringLiteral("bad-input"));
+    QVERIFY(sim.received().isEmpty());
+}
+
+// Every send and verification leaves its line in the log, also when it failed before anything was
+// sent; an entry without a board names no port.
+void TestMorvaneCli::failedSendAndVerifyAreLogged() {
+    Cli_Folder f;
+    QCOMPARE(f.cmd({"send"}).status, 3);  // no board at all
+    QCOMPARE(f.cmd({"verify"}).status, 3);
+    {
+        Board_Sim sim(f.ports(), 3);
+        QVERIFY(sim.ready());
+        Device_Lock holder;  // another program holds the board
+        QCOMPARE(holder.Acquire(f.ports() + "/COM3"), Port_Open_Failure::None);
+        QCOMPARE(f.cmd({"send", "--port", "COM3"}).status, 3);
+    }
+    {
+        Board_Sim sim(f.ports(), 3, {"--silent-on", "READ"});
+        QVERIFY(sim.ready());
+        QCOMPARE(f.cmd({"send"}).status, 3);  // the first READ= is not answered: nothing is sent
+    }
+    {
+        Board_Sim sim(f.ports(), 3, {"--error-on", "READ"});
+        QVERIFY(sim.ready());
+        QCOMPARE(f.cmd({"send"}).status, 4);
+    }
+    const QList<Audit_Record> log = Read_Audit_Log(f.dir());
+    QCOMPARE(log.size(), 5);
+    const QList<std::pair<Audit_Operation, Audit_Outcome>> expected = {
+        {Audit_Operation::Upload, Audit_Outcome::No_Port},
+        {Audit_Operation::Verify, Audit_Outcome::No_Port},
+        {Audit_Operation::Upload, Audit_Outcome::No_Port},
+        {Audit_Operation::Upload, Audit_Outcome::Connection_Error},
+        {Audit_Operation::Upload, Audit_Outcome::Data_Error}};
+    for (int i = 0; i < log.size(); ++i) {
+        QCOMPARE(std::make_pair(log[i].operation, log[i].outcome), expected[i]);
+        QCOMPARE(log[i].program, Audit_Program::Cli);
+        QCOMPARE(log[i].port, i < 3 ? QString() : QString("COM3"));
+        QVERIFY(!log[i].sent && !log[i].read);
+    }
 }
 
 void TestMorvaneCli::busyPortIsRefused() {

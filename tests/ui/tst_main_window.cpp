@@ -1,6 +1,8 @@
 // The main window: its menu, status bar, timers, the one-shot start-up step and closing.
+#include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 
 #include "fixtures.h"
@@ -95,6 +97,37 @@ class Tst_Main_Window : public QObject {
         const QByteArray text = ini.readAll();
         QVERIFY(text.contains("[Settings]") && text.contains("[Tablo]") && text.contains("[Controller]"));
         QVERIFY(text.indexOf("[Tablo]") < text.indexOf("[Controller]"));
+    }
+
+    // A settings file that cannot be written at closing: the error box shows, modal, and the
+    // program ends only once the operator has closed it; the file stays as it was.
+    void failedSaveAtClosingIsShownBeforeTheEnd() {
+        const QString folder = fx->path("ro");
+        Scratch_Mount mount(folder);
+        if (!mount.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        fx->ctx().Program_Dir = folder + '/';
+        const QByteArray old = "[Tablo]\r\nProducts=4\r\n";
+        Write_All(folder + "/Vevuvored_edizu.ini", old);
+        Write_All(folder + "/Tablo_data.tbl", QByteArray("0.000\r\n").repeated(10));
+        fx->start();
+        QVERIFY(mount.makeReadOnly());
+        QApplication::setQuitOnLastWindowClosed(false);
+        TForm1* form = fx->form1();
+        form->show();
+        QVERIFY(!form->close());  // the close waits for the box
+        QVERIFY(form->isVisible());
+        QCOMPARE(fx->ctx().notices.errors,
+                 QStringList{"Unable to write to " + folder + "/Vevuvored_edizu.ini"});
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box->text().contains("Vevuvored_edizu.ini"));
+        Spin_Events(50);
+        QVERIFY(form->isVisible());  // still there while the box shows
+        box->accept();
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(fx->ctx().notices.errors.size(), 1);  // not tried again
+        QCOMPARE(Read_All(folder + "/Vevuvored_edizu.ini"), old);
     }
 };
 

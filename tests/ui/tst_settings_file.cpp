@@ -249,6 +249,26 @@ class Tst_Settings_File : public QObject {
         QVERIFY(fx->program->Form1->ui()->RadioGroup1->isHidden());  // the handler did its work before
     }
 
+    // A file saved with a UTF-8 byte-order mark (as some editors save it): its first section is the
+    // operator's, and the save writes it back in place behind the mark, with no dead lines left.
+    void byteOrderMarkBeforeTheFirstSection() {
+        const QByteArray bom = "\xEF\xBB\xBF";
+        Write_All(ini(), bom +
+                             "[Tablo]\r\nProducts=4\r\nName_1=GAS\r\n1a_st_Currency=0\r\n"
+                             "[Controller]\r\nFlash=1\r\n");
+        fx->start();
+        TForm1* form = fx->form1();
+        QCOMPARE(form->Name_Label(1)->text(), QString("GAS"));
+        QCOMPARE(Shown_Rows(form), 4);
+        QVERIFY(!form->Row_Check(2)->isChecked());
+        fx->program->Form2->ui()->TntCheckBox3->setChecked(false);  // a setting changed: save
+        const QByteArray saved = Read_All(ini());
+        QVERIFY(saved.startsWith(bom + "[Controller]\r\nFlash=1\r\n[Settings]\r\n"));
+        QCOMPARE(saved.count("[Tablo]"), 1);
+        QCOMPARE(saved.count("Name_1="), 1);
+        QCOMPARE(Ini_Document::Parse(saved).text("Tablo", "Products"), std::optional<QByteArray>("4"));
+    }
+
     // First start in an empty folder: the defaults show, the settings dialog is asked for the data
     // file, and nothing is written until a setting changes or the window closes.
     void firstStartWithoutFiles() {
