@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSerialPort>
-#include <QSocketNotifier>
 #include <memory>
 
 #include "session/device_lock.h"
@@ -27,10 +26,8 @@ class Qt_Serial_Line : public Serial_Line {
 
   private:
     Qt_Serial_Line();
-    void Watch_Hangup();
     void Check_Hangup();
     void Went_Away();
     Device_Lock lock_;  // declared first: released after the port has closed
     QSerialPort port_;
-    std::unique_ptr<QSocketNotifier> hangup_;  // wakes when the far end has gone (Unix)
 };

@@ -1,5 +1,7 @@
 // The board session end to end: QSerialPort on a pseudo-terminal with the simulated board, the
-// real clock, and the event loop running until the session calls back.
+// real clock, and the event loop running until the session calls back. CTest runs it under GLib's
+// event dispatcher and again under Qt's plain Unix one (QT_NO_GLIB=1).
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,6 +68,14 @@ class Tst_Board_Line : public QObject {
         host.reset();
         model.reset();
         dir.reset();
+    }
+
+    void runsUnderTheDispatcherAskedFor() {
+        const QByteArray dispatcher = QAbstractEventDispatcher::instance()->metaObject()->className();
+        if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+            QSKIP(qPrintable(QStringLiteral("the default dispatcher: ") + QString::fromLatin1(dispatcher)));
+        // The second run must really have the plain dispatcher, or it proves nothing about it.
+        QCOMPARE(dispatcher, QByteArray("QEventDispatcherUNIX"));
     }
 
     void identityAnswered_data() {
