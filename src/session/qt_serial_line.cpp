@@ -77,6 +77,8 @@ std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::Open(const QString& device_path,
     // Results of the line settings are not acted on: a pseudo-terminal refuses some of them and
     // still carries the bytes.
     p.setBaudRate(baud);
+    line->baud_ = baud;
+    line->parity_ = parity;
     p.setDataBits(QSerialPort::Data8);
     switch (parity) {
         case Parity::Odd:
@@ -134,6 +136,10 @@ void Qt_Serial_Line::Set_Rts(bool high) {
         return;  // a device that went away was closed already
     port_.setRequestToSend(high);
 }
+qint64 Qt_Serial_Line::Wire_Time_Us(qint64 count) const {
+    return Wire_Time_At_Rate_Us(count, baud_, parity_);
+}
+
 void Qt_Serial_Line::Close() {
     port_.close();
     lock_.Release();

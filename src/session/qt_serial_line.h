@@ -23,6 +23,7 @@ class Qt_Serial_Line : public Serial_Line {
     void Set_Dtr(bool high) override;
     void Set_Rts(bool high) override;
     void Close() override;
+    qint64 Wire_Time_Us(qint64 count) const override;
 
   private:
     Qt_Serial_Line();
@@ -30,4 +31,6 @@ class Qt_Serial_Line : public Serial_Line {
     void Went_Away();
     Device_Lock lock_;  // declared first: released after the port has closed
     QSerialPort port_;
+    int baud_ = 0;
+    Parity parity_ = Parity::None;
 };
