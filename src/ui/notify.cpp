@@ -5,12 +5,13 @@
 
 namespace {
 // A modal error box that returns at once and deletes itself when closed.
-void Show_Error_Box(QWidget* owner, const QString& text) {
+QMessageBox* Show_Error_Box(QWidget* owner, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                                 QMessageBox::Ok, owner ? owner : QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
+    return box;
 }
 }  // namespace
 
@@ -31,7 +32,14 @@ void Notices::Show_Application_Error(const QString& text) {
 
 void Notices::Show_Transport_Message() {
     transport_boxes++;
-    Show_Error_Box(owner, QStringLiteral("Please check transport device"));
+    transport_box_ = Show_Error_Box(owner, QStringLiteral("Please check transport device"));
+    if (transport_box_closed)
+        QObject::connect(transport_box_, &QDialog::finished, transport_box_,
+                         [closed = transport_box_closed] { closed(); });
+}
+
+bool Notices::Transport_Box_Showing() const {
+    return transport_box_ && transport_box_->isVisible();
 }
 
 void Notices::Begin_Scope() {
