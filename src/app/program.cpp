@@ -49,9 +49,10 @@ Program::Program(Port_Opener opener) : host(context) {
     // Every upload goes to the audit log beside the settings; a log that cannot be written changes
     // nothing the operator sees.
     session->Set_Audit_Sink(File_Audit_Sink([&a] { return a.Program_Dir; }, Audit_Program::Window));
-    // An upload that waits for an error dialog runs once it has closed.
-    for (QDialog* d : std::initializer_list<QDialog*>{Form8.get(), Form9.get()})
+    // An upload that waits for an error dialog or the transport box runs once it has closed.
+    for (QDialog* d : std::initializer_list<QDialog*>{Form8.get(), Form9.get(), Form10.get()})
         QObject::connect(d, &QDialog::finished, session.get(), [s = session.get()] { s->Resume(); });
+    a.notices.transport_box_closed = [s = session.get()] { s->Resume(); };
 
     Wire_Mode_Selection(a);
 }

@@ -125,9 +125,13 @@ void Board_Session::Start_Attempt() {
     if (host_)
         host_->Attempt_Started(x.framed, x.limit);
     Write_Command(handle_, x.framed);
-    x.written_at = clock_->Now_Ms();
-    // The attempt has timed out once more than the limit has passed since the line was written.
-    clock_->Wake_At(x.written_at + x.limit + 1);
+    // The attempt has timed out once more than the limit has passed since the line has gone out.
+    // The write returns as soon as the driver has the bytes; they take their wire time at the
+    // line's rate to reach the board (at 9600 baud some 80 ms for a values line), and the board's
+    // time starts after that.
+    const qint64 wire_us = handle_.line ? handle_.line->Wire_Time_Us(x.framed.size()) : 0;
+    x.sent_at = clock_->Now_Ms() + (wire_us + 999) / 1000;
+    clock_->Wake_At(x.sent_at + x.limit + 1);
     // Bytes may already wait (a line that answers at once); take them in the next turn of the loop.
     QTimer::singleShot(0, this, &Board_Session::Take_Bytes);
 }
@@ -163,10 +167,10 @@ void Board_Session::Clock_Woke() {
     if (!exchange_.active)
         return;
     const qint64 now = clock_->Now_Ms();
-    if (now - exchange_.written_at > exchange_.limit)
+    if (now - exchange_.sent_at > exchange_.limit)
         Attempt_Ended(Outcome::Timed_Out);
     else
-        clock_->Wake_At(exchange_.written_at + exchange_.limit + 1);
+        clock_->Wake_At(exchange_.sent_at + exchange_.limit + 1);
 }
 
 void Board_Session::Attempt_Ended(Outcome outcome) {

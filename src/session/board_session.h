@@ -39,7 +39,8 @@ struct Exchange_Result {
 // the exchange of a command with its reply, the search for the board's port, the listener for lines
 // the board sends by itself, and the operations (upload, read-back) one at a time. Bytes are taken
 // as the line delivers them; an attempt ends when its answer came or when more than the time-out
-// has passed since its line was written, on the session's monotonic clock. Nothing here waits.
+// has passed since its line has gone out (written, and its wire time at the line's rate passed), on
+// the session's monotonic clock. Nothing here waits.
 class Board_Session : public QObject {
     Q_OBJECT
   public:
@@ -104,7 +105,7 @@ class Board_Session : public QObject {
         QByteArray request;  // the framed line without CR LF, to recognise its echo
         int left = 0;
         int limit = 1000;
-        qint64 written_at = 0;
+        qint64 sent_at = 0;  // when the line has gone out: written, and its wire time passed
         bool modem_line = false;
         QByteArray reply_line;
         std::function<void(const Exchange_Result&)> done;

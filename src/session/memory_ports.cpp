@@ -85,6 +85,10 @@ void Memory_Line::Close() {
     device_->actions << QStringLiteral("close");
 }
 
+qint64 Memory_Line::Wire_Time_Us(qint64 count) const {
+    return Wire_Time_At_Rate_Us(count, device_->baud, device_->parity);
+}
+
 std::shared_ptr<Memory_Device> Memory_Ports::Add(const QString& name, Memory_Device::Script script) {
     auto d = std::make_shared<Memory_Device>(std::move(script));
     devices_.insert(name, d);

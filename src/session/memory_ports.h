@@ -25,6 +25,8 @@ class Memory_Device {
     QByteArray written;       // every byte written since creation
     QList<QByteArray> lines;  // every complete line written, without CR LF
     bool dtr = false, rts = false, open = false;
+    int baud = 0;  // the rate its line says it sends at; 0: bytes cross at once
+    Parity parity = Parity::None;
     int opens = 0;
 
     void Deliver(const QByteArray& bytes);  // bytes that arrive from the device's side
@@ -46,6 +48,7 @@ class Memory_Line : public Serial_Line {
     void Set_Dtr(bool high) override;
     void Set_Rts(bool high) override;
     void Close() override;
+    qint64 Wire_Time_Us(qint64 count) const override;
 
     void Notify();
     void Drop();  // the device went away

@@ -10,20 +10,18 @@ Qt_Serial_Line::Qt_Serial_Line() {
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::ResourceError)
             Went_Away();
+        else if (error == QSerialPort::ReadError)
+            Check_Hangup();
     });
 }
 
 // A device whose far end has gone (a pulled USB converter, a closed pseudo-terminal) stays readable
-// for ever while every read brings nothing, so the event loop would wake without pause. A notifier of
-// our own looks at the descriptor's state each time it wakes and closes the line once only the
-// hang-up is left, after the last bytes have been read.
-void Qt_Serial_Line::Watch_Hangup() {
-#ifdef Q_OS_UNIX
-    hangup_ = std::make_unique<QSocketNotifier>(port_.handle(), QSocketNotifier::Read);
-    connect(hangup_.get(), &QSocketNotifier::activated, this, &Qt_Serial_Line::Check_Hangup);
-#endif
-}
-
+// for ever while every read brings nothing, so the event loop would wake without pause. The port's
+// own read notification sees it first: its read fails and it reports a read error. That is where the
+// descriptor's state is looked at, and the line closes once only the hang-up is left, after the last
+// bytes have been read. No notifier of our own watches the descriptor: with Qt's plain Unix event
+// dispatcher a second one on the same descriptor takes the place of the port's, and the port would
+// never read again.
 void Qt_Serial_Line::Check_Hangup() {
 #ifdef Q_OS_UNIX
     if (!port_.isOpen())
@@ -42,8 +40,6 @@ void Qt_Serial_Line::Check_Hangup() {
 void Qt_Serial_Line::Went_Away() {
     if (!port_.isOpen())
         return;
-    if (hangup_)
-        hangup_->setEnabled(false);
     port_.close();
     lock_.Release();
     emit lost();
@@ -81,6 +77,8 @@ std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::Open(const QString& device_path,
     // Results of the line settings are not acted on: a pseudo-terminal refuses some of them and
     // still carries the bytes.
     p.setBaudRate(baud);
+    line->baud_ = baud;
+    line->parity_ = parity;
     p.setDataBits(QSerialPort::Data8);
     switch (parity) {
         case Parity::Odd:
@@ -102,7 +100,6 @@ std::unique_ptr<Qt_Serial_Line> Qt_Serial_Line::Open(const QString& device_path,
     p.setStopBits(QSerialPort::OneStop);
     p.setFlowControl(QSerialPort::NoFlowControl);
     p.setReadBufferSize(2048);
-    line->Watch_Hangup();
     return line;
 }
 
@@ -139,9 +136,11 @@ void Qt_Serial_Line::Set_Rts(bool high) {
         return;  // a device that went away was closed already
     port_.setRequestToSend(high);
 }
+qint64 Qt_Serial_Line::Wire_Time_Us(qint64 count) const {
+    return Wire_Time_At_Rate_Us(count, baud_, parity_);
+}
+
 void Qt_Serial_Line::Close() {
-    if (hangup_)
-        hangup_->setEnabled(false);
     port_.close();
     lock_.Release();
 }

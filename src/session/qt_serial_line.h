@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSerialPort>
-#include <QSocketNotifier>
 #include <memory>
 
 #include "session/device_lock.h"
@@ -24,13 +23,14 @@ class Qt_Serial_Line : public Serial_Line {
     void Set_Dtr(bool high) override;
     void Set_Rts(bool high) override;
     void Close() override;
+    qint64 Wire_Time_Us(qint64 count) const override;
 
   private:
     Qt_Serial_Line();
-    void Watch_Hangup();
     void Check_Hangup();
     void Went_Away();
     Device_Lock lock_;  // declared first: released after the port has closed
     QSerialPort port_;
-    std::unique_ptr<QSocketNotifier> hangup_;  // wakes when the far end has gone (Unix)
+    int baud_ = 0;
+    Parity parity_ = Parity::None;
 };

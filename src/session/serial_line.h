@@ -19,6 +19,10 @@ class Serial_Line : public QObject {
     virtual void Set_Dtr(bool high) = 0;
     virtual void Set_Rts(bool high) = 0;
     virtual void Close() = 0;
+    // How long count bytes take to go out at the rate the line was opened with, in microseconds:
+    // the driver takes written bytes at once and puts them on the wire at that rate. Zero for a
+    // line that has no rate of its own.
+    virtual qint64 Wire_Time_Us(qint64 count) const;
 
   signals:
     void readyRead();
@@ -29,3 +33,8 @@ enum class Parity { None, Odd, Even, Mark, Space };
 
 // "Odd", "Even", "Mark" and "Space" name their parity; any other text means none.
 Parity Parity_From_Text(const QString& text);
+
+// The wire time of count bytes at baud bits a second, in microseconds, rounded up: each byte is a
+// start bit, 8 data bits, the parity bit when there is one, and one stop bit. Zero when baud is not
+// positive.
+qint64 Wire_Time_At_Rate_Us(qint64 count, int baud, Parity parity);

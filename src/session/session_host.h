@@ -56,7 +56,7 @@ class Session_Host {
     // The operation ended; verifying: a read-back inside an upload, which reports nothing itself.
     virtual void Operation_Ended(Operation operation, Outcome outcome, bool verifying) = 0;
 
-    // Whether a connection or sending error dialog is showing: an upload that a reload asked for
-    // waits until it has closed.
+    // Whether an error dialog (connection, sending or reading error) or the transport device box is
+    // showing: an upload that a reload asked for waits until it has closed.
     virtual bool Error_Dialog_Showing() const = 0;
 };

@@ -234,5 +234,6 @@ void Window_Host::Operation_Ended(Operation operation, Outcome outcome, bool ver
 
 bool Window_Host::Error_Dialog_Showing() const {
     const Program_Context& a = ctx();
-    return (a.Form8 && a.Form8->isVisible()) || (a.Form9 && a.Form9->isVisible());
+    return (a.Form8 && a.Form8->isVisible()) || (a.Form9 && a.Form9->isVisible()) ||
+           (a.Form10 && a.Form10->isVisible()) || a.notices.Transport_Box_Showing();
 }

@@ -83,17 +83,32 @@ void Notices::Row_Edit_Ended(int row) {
 
 void Notices::Show_Transport_Message() {
     transport_boxes++;
-    Show_Error_Box(QStringLiteral("Please check transport device"), Box_Kind::Modal);
+    ++transport_boxes_open_;
+    Show_Error_Box(QStringLiteral("Please check transport device"), Box_Kind::Modal, [this] {
+        --transport_boxes_open_;
+        if (transport_box_closed)
+            transport_box_closed();
+    });
+}
+
+// From the moment it is asked for: a box is made in the next turn of the loop, and what waits for it
+// must not start in between.
+bool Notices::Transport_Box_Showing() const {
+    return transport_boxes_open_ > 0;
 }
 
 // The box is made in the next turn of the loop, when a modal dialog whose showing met the error
 // (the settings dialog writing the default data file) has become the modal window it goes above.
-void Notices::Show_Error_Box(const QString& text, Box_Kind kind) {
+void Notices::Show_Error_Box(const QString& text, Box_Kind kind, std::function<void()> closed) {
     ++error_boxes_open_;
     QPointer<QWidget> typing = kind == Box_Kind::Aside ? QApplication::focusWidget() : nullptr;
-    const auto show = [this, text, kind, typing] {
+    const auto show = [this, text, kind, typing, closed = std::move(closed)] {
         QMessageBox* box = Make_Box(owner, text);
-        QObject::connect(box, &QDialog::finished, box, [this] { Error_Box_Closed(); });
+        QObject::connect(box, &QDialog::finished, box, [this, closed] {
+            if (closed)
+                closed();
+            Error_Box_Closed();
+        });
         if (kind == Box_Kind::Aside) {
             // Beside the typing: neither modal nor activated, so the keys stay with the edit.
             box->setWindowModality(Qt::NonModal);

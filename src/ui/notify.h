@@ -17,6 +17,8 @@ class Notices {
     void Beep();
     void Show_Application_Error(const QString& text);
     void Show_Transport_Message();
+    // Whether a "Please check transport device" box is showing.
+    bool Transport_Box_Showing() const;
 
     // An error met by the fitting of a row (its data file save) while the operator may be typing:
     // shown once per edit of the row, that is until the row's edit loses the focus, in a box that
@@ -36,12 +38,13 @@ class Notices {
     QStringList errors;       // texts shown in the application's error box
     int transport_boxes = 0;  // "Please check transport device" boxes shown
     QPointer<QWidget> owner;  // the boxes' parent, so that they end with the program's windows
+    std::function<void()> transport_box_closed;  // runs each time a transport box has closed
 
   private:
     enum class Box_Kind { Modal, Aside };
     // Whether the text is shown now: not when it was shown already in the open scope.
     bool Take_In_Scope(const QString& text);
-    void Show_Error_Box(const QString& text, Box_Kind kind);
+    void Show_Error_Box(const QString& text, Box_Kind kind, std::function<void()> closed = {});
     void Error_Box_Closed();
 
     int scope_depth_ = 0;
@@ -50,6 +53,7 @@ class Notices {
     QString row_error_text_;
     int error_boxes_open_ = 0;
     std::vector<std::function<void()>> after_error_boxes_;
+    int transport_boxes_open_ = 0;  // made or showing, not yet closed
 };
 
 // Holds a notices scope for as long as it lives.

@@ -1,5 +1,7 @@
 // The board session end to end: QSerialPort on a pseudo-terminal with the simulated board, the
-// real clock, and the event loop running until the session calls back.
+// real clock, and the event loop running until the session calls back. CTest runs it under GLib's
+// event dispatcher and again under Qt's plain Unix one (QT_NO_GLIB=1).
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,6 +70,14 @@ class Tst_Board_Line : public QObject {
         dir.reset();
     }
 
+    void runsUnderTheDispatcherAskedFor() {
+        const QByteArray dispatcher = QAbstractEventDispatcher::instance()->metaObject()->className();
+        if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+            QSKIP(qPrintable(QStringLiteral("the default dispatcher: ") + QString::fromLatin1(dispatcher)));
+        // The second run must really have the plain dispatcher, or it proves nothing about it.
+        QCOMPARE(dispatcher, QByteArray("QEventDispatcherUNIX"));
+    }
+
     void identityAnswered_data() {
         QTest::addColumn<QStringList>("options");
         QTest::newRow("plain") << QStringList();
@@ -91,12 +101,16 @@ class Tst_Board_Line : public QObject {
         Board_Sim sim(portsDir(), 5, {"--silent"});
         QVERIFY(sim.ready());
         session->Select_Port("COM5");
+        // Opened at 9600 baud 8N1: 960 bytes take a second on the wire.
+        QCOMPARE(session->Port_Handle().line->Wire_Time_Us(960), 1000000);
         QElapsedTimer clock;
         clock.start();
         start("WHO=");
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
         QCOMPARE(result->outcome, Outcome::Timed_Out);
-        QVERIFY(clock.elapsed() >= 1000);  // ran into the time-out, not out of it early
+        // Ran into the time-out, counted from when the 11 bytes had gone out (11.5 ms), not out of
+        // it early.
+        QVERIFY(clock.elapsed() >= 1000 + 12);
     }
 
     void portSurvivesReopening() {

@@ -234,6 +234,41 @@ class Tst_Exchange : public QObject {
         QCOMPARE(host_->limits, QList<int>({100, 300}));
     }
 
+    // The board's time starts when the line has gone out: the write returns as soon as the driver
+    // has the bytes, and they take their wire time at the line's rate (10 bits a byte, 11 with a
+    // parity bit) to reach the board.
+    void timeOutCountsFromWhenTheLineHasGoneOut_data() {
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<Parity>("parity");
+        QTest::addColumn<int>("wire_ms");
+        // "SEND=" with ten fields: 73 bytes framed.
+        QTest::newRow("9600 8N1") << 9600 << Parity::None << 77;           // 730 bits: 76.04 ms
+        QTest::newRow("9600, even parity") << 9600 << Parity::Even << 84;  // 803 bits: 83.65 ms
+        QTest::newRow("115200 8N1") << 115200 << Parity::None << 7;        // 6.34 ms
+        QTest::newRow("no rate of its own") << 0 << Parity::None << 0;
+    }
+    void timeOutCountsFromWhenTheLineHasGoneOut() {
+        QFETCH(int, baud);
+        QFETCH(Parity, parity);
+        QFETCH(int, wire_ms);
+        model_->Timeout_for_command = 500;  // the dialog's shortest
+        auto dev = ports_->Add("COM3");
+        dev->baud = baud;
+        dev->parity = parity;
+        openPort("COM3");
+        const QByteArray send = "SEND=" + QByteArray("00265,").repeated(10);
+        QCOMPARE(Frame_Command(send).size(), 73);
+        start(send);
+        clock_->Advance(500 + wire_ms);  // at the limit after the line has gone out: not yet
+        Settle_Events();
+        QVERIFY(!result);
+        QCOMPARE(clock_->Wake_Time(), std::optional<qint64>(clock_->Now_Ms() + 1));
+        clock_->Advance(1);
+        Settle_Events();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
+    }
+
     void timeOutIsDecidedOnTheClock() {
         model_->Timeout_for_command = 1000;
         session->Select_Port("COM9");  // absent: nothing ever arrives

@@ -1,10 +1,14 @@
 // The three error dialogs and the About box.
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "fixtures.h"
+#include "session/board_session.h"
+#include "session_fakes.h"
 #include "ui/about.h"
+#include "ui/notify.h"
 #include "ui/program_context.h"
 #include "ui_taboutbox.h"
 #include "ui_tform10.h"
@@ -70,6 +74,58 @@ class Tst_Error_Dialogs : public QObject {
         QTest::mouseClick(d->ui()->Button1, Qt::LeftButton);
         QVERIFY(!d->isVisible());
         QCOMPARE(finished, 1);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A Read that fails leaves the reading error dialog or the transport box on the screen; an upload
+    // that a changed data file asks for meanwhile waits until it has closed, and opens nothing over it.
+    void reloadUploadWaitsForTheReadsDialog_data() {
+        QTest::addColumn<bool>("board");
+        QTest::newRow("reading error") << true;
+        QTest::newRow("transport box") << false;
+    }
+    void reloadUploadWaitsForTheReadsDialog() {
+        QFETCH(bool, board);
+        Scripted_Board scripted;
+        fx->ctx().Attempts = 1;
+        fx->ctx().Timeout_for_command = 300;
+        if (board) {
+            scripted.answers["READ"] = {"ERROR\r\n", Scripted_Board::kAsBoard};
+            scripted.Attach(fx->ports, "COM3");
+        }
+        Board_Session* session = fx->program->session.get();
+        fx->form1()->Btn_Read_Click();
+        fx->wait_idle();
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        if (board) {
+            QCOMPARE(fx->form1()->Status(0), QString("Data error"));
+            QCOMPARE(dialog, fx->ctx().Form10);
+        } else {
+            QCOMPARE(fx->form1()->Status(0), QString("No transport device"));
+            QVERIFY(qobject_cast<QMessageBox*>(dialog));
+            QCOMPARE(fx->ctx().notices.transport_boxes, 1);
+        }
+        const qsizetype opened = fx->ports.opened().size();
+
+        QCOMPARE(session->Request_Upload(Board_Session::Origin::Reload), Board_Session::Request::Queued);
+        Spin_Events(200);
+        QVERIFY(session->Upload_Waiting());
+        QCOMPARE(fx->ports.opened().size(), opened);  // not even the port search began
+        QCOMPARE(scripted.writes.value("SEND"), 0);
+        QCOMPARE(fx->ctx().notices.transport_boxes, board ? 0 : 1);
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
+
+        // The operator closes it; the upload goes now, to a board that is there by then.
+        if (!board)
+            scripted.Attach(fx->ports, "COM3");
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        else
+            QTest::mouseClick(fx->ctx().Form10->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        fx->wait_idle();
+        QCOMPARE(scripted.writes.value("SEND"), 1);
+        QCOMPARE(fx->form1()->Status(0), QString("Sent OK"));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
