@@ -247,11 +247,7 @@ class Tst_Auto_Controls : public QObject {
         writeSchedule(kMay);
         QTest::mouseClick(d()->Button3, Qt::LeftButton);
         QCOMPARE(started.size(), 1);
-#ifdef Q_OS_WIN
-        QCOMPARE(started[0].program, QString("notepad.exe"));
-#else
-        QCOMPARE(started[0].program, QString("xdg-open"));
-#endif
+        QCOMPARE(started[0].program, Text_Editor_Program());
         QCOMPARE(started[0].arguments, QStringList{fx->dir() + "Shedule.shd"});
     }
 
