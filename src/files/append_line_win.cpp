@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 
 #include "files/append_line.h"
@@ -15,6 +16,31 @@ struct Handle_Closer {
     ~Handle_Closer() { ::CloseHandle(handle); }
 };
 
+// One byte far beyond the end of any log, which each appender locks for the moment of its append:
+// the appends of all programs then follow one another, the look at the last byte included, also
+// where the system does not make one append a single step (Wine finds the end and then writes
+// there, so two programs can write at one offset). A lock beyond the end keeps no reader from the
+// records, and the system drops it with the handle, however its holder ends.
+struct Append_Turn {
+    HANDLE file;
+    OVERLAPPED range{};
+    bool held = false;
+    explicit Append_Turn(HANDLE f) : file(f) {
+        range.OffsetHigh = 0x7FFFFFFF;
+        // Appends take microseconds: a turn that does not come within two seconds belongs to a
+        // program that hangs, and the line is appended without it.
+        const QDeadlineTimer deadline(2000);
+        while (!(held = ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                                     &range)) &&
+               ::GetLastError() == ERROR_LOCK_VIOLATION && !deadline.hasExpired())
+            ::Sleep(1);
+    }
+    ~Append_Turn() {
+        if (held)
+            ::UnlockFileEx(file, 0, 1, 0, &range);
+    }
+};
+
 }  // namespace
 
 QString Append_Whole_Line(const QString& path, const QByteArray& line) {
@@ -27,6 +53,7 @@ QString Append_Whole_Line(const QString& path, const QByteArray& line) {
     if (file == INVALID_HANDLE_VALUE)
         return Last_Error();
     const Handle_Closer closer{file};
+    const Append_Turn turn(file);
 
     QByteArray bytes = line + '\n';
     LARGE_INTEGER size{};
