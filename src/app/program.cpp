@@ -4,6 +4,7 @@
 
 #include "app/audit_sink.h"
 #include "session/board_session.h"
+#include "ui/bundled_fonts.h"
 #include "ui/mode_selection.h"
 #include "ui/program_context.h"
 #include "ui_tform1.h"
@@ -13,6 +14,10 @@ void Init_Application() {
     // title, and each window's title is exactly its caption. A message box without a caption of
     // its own still falls back to this name.
     QApplication::setApplicationName(QStringLiteral("Morvane"));
+    // The windows' texts in the fonts they are laid out with, whatever the system has or prefers
+    // (Windows would give Segoe UI, a Linux desktop its own choice).
+    Load_Bundled_Fonts();
+    QApplication::setFont(Window_Font());
 }
 
 Program::Program(Port_Opener opener) : host(context) {
