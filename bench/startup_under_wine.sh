@@ -44,18 +44,26 @@ Cli() {
   echo $(($(now_ms) - t0))
 }
 Window() {
-  local t0 id="" t
+  local t0 id="" t pid
   t0=$(now_ms)
-  (cd "$program" && Wine "$program/morvane.exe" >/dev/null 2>&1) &
-  local pid=$!
+  (
+    cd "$program" || exit 1
+    rm -f "$WINEPREFIX"/dosdevices/com* 2>/dev/null
+    if unshare -m true 2>/dev/null; then
+      exec unshare -m bash -c 'for d in /dev/ttyS*; do [ -e "$d" ] && mount --bind /dev/null "$d"; done; exec "$@"' _ "$wine" "$program/morvane.exe"
+    fi
+    exec "$wine" "$program/morvane.exe"
+  ) >/dev/null 2>&1 &
+  pid=$!
   while [ -z "$id" ] && [ $(($(now_ms) - t0)) -lt 60000 ]; do
     id=$(xdotool search --onlyvisible --name "Halvik" 2>/dev/null | head -n 1)
     [ -z "$id" ] && sleep 0.01
   done
   t=$(($(now_ms) - t0))
-  if [ -n "$shot" ] && [ "${3:-}" = last ]; then sleep 2; import -window root "$shot"; fi
-  xdotool windowclose "$id" 2>/dev/null
-  wait $pid
+  if [ -n "$shot" ] && [ "${1:-}" = last ]; then sleep 2; import -window root "$shot"; fi
+  kill "$pid" 2>/dev/null  # the program started by this function, by its process id
+  wait "$pid" 2>/dev/null
+  for _ in $(seq 100); do xdotool search --name "Halvik" >/dev/null 2>&1 || break; sleep 0.05; done
   echo "$t"
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -65,12 +73,11 @@ $server -w
 cli_cold=$(Cli)
 $server -w
 window_cold=$(Window)
-$server -w
 $server -p  # the server and Wine's services stay up for the warm runs
 cli=() window=()
 for i in $(seq "$runs"); do
   cli+=("$(Cli)")
-  window+=("$(Window x x "$([ "$i" -eq "$runs" ] && echo last)")")
+  window+=("$(Window "$([ "$i" -eq "$runs" ] && echo last)")")
 done
 echo "Start-up under Wine ($($wine --version)), cold once, then $runs warm runs:"
 echo "  morvane-cli.exe --version, start to exit:  cold $cli_cold ms, warm median $(median "${cli[@]}") ms (${cli[*]})"
