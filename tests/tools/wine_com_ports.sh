@@ -1,0 +1,69 @@
+# Sourced by the scripts that run Windows programs under Wine against the simulated board: a Wine
+# prefix of their own in a temporary folder, and the board's pseudo-terminals mapped as COM ports.
+#
+#   wine_prefix_start DIR       makes the prefix DIR/prefix and keeps its wineserver up (so the
+#                               port links made later are not replaced when a new server starts),
+#                               then removes every com* link: wineboot maps com1 to /dev/ttyS0,
+#                               the machine's console line, which no program here may open
+#   wine_map_port N DEVICE      maps COMn to DEVICE (a pseudo-terminal)
+#   wine_only_our_ports         stops the script when the prefix maps any port but ours
+#   wine_prefix_stop            ends the wineserver and every program of the prefix
+#   win_path PATH               a Linux path as Wine's Z: drive names it
+#   start_board_sim SIM DIR N [OPTIONS...]   starts the simulated board linked as DIR/COMn, waits
+#                               for it, sets board_pid and board_pty
+#
+# Wants: qt_bin (the Windows Qt's bin folder), for the programs' DLLs.
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+wine_ports=""
+
+wine_prefix_start() {
+  export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= WINEARCH=win64
+  export WINEPATH="Z:$qt_bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
+  mkdir -p "$WINEPREFIX"
+  "$wineserver" -p >/dev/null 2>&1
+  "$wine" wineboot -i >/dev/null 2>&1
+  rm -f "$WINEPREFIX"/dosdevices/com*
+}
+
+wine_prefix_stop() {
+  [ -n "${WINEPREFIX:-}" ] && "$wineserver" -k >/dev/null 2>&1
+}
+
+wine_map_port() {
+  ln -s "$2" "$WINEPREFIX/dosdevices/com$1"
+  wine_ports="$wine_ports com$1"
+}
+
+wine_only_our_ports() {
+  local links expected
+  links=$(cd "$WINEPREFIX/dosdevices" && ls -d com* 2>/dev/null | sort | tr '\n' ' ')
+  expected=$(echo $wine_ports | tr ' ' '\n' | sort | tr '\n' ' ')
+  if [ "$links" != "$expected" ]; then
+    echo "the prefix maps other ports ($links): stopping before a program could open one"
+    exit 1
+  fi
+}
+
+win_path() {
+  local p=${1//\//\\}
+  echo "Z:$p"
+}
+
+start_board_sim() {
+  local sim=$1 dir=$2 n=$3
+  shift 3
+  mkdir -p "$dir"
+  "$sim" --ports-dir "$dir" --com "$n" "$@" >"$dir/sim$n.out" 2>"$dir/sim$n.err" &
+  board_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^READY' "$dir/sim$n.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  board_pty=$(readlink -f "$dir/COM$n")
+  case "$board_pty" in
+    /dev/pts/*) ;;
+    *) echo "the simulated board did not start: $(cat "$dir/sim$n.err")"; exit 1 ;;
+  esac
+}
