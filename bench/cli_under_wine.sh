@@ -103,7 +103,10 @@ wine_only_our_ports
 "$wine" "$win_cli" verify --port COM7 --dir "$(win_path "$work/win")" >/dev/null 2>&1 &
 cli_pid=$!
 sleep 2
-server_pid=$(pgrep -n -f "wineserver" || true)
+server_pid=
+for pid in $(pgrep wineserver); do # this prefix's server, not another program's
+  tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && server_pid=$pid
+done
 hz=$(getconf CLK_TCK)
 c0=$(cpu_ticks "$cli_pid")
 s0=$(cpu_ticks "$server_pid")

@@ -119,21 +119,18 @@ class Win32_Serial_Line : public Serial_Line {
         ::CloseHandle(write_.hEvent);
     }
 
+    // The bytes of a line go out back to back in one write when its LF comes (every line the
+    // program sends ends in CR LF), or at the next turn of the loop: the wire carries the same
+    // bytes without a pause, and Wine's server is asked once per line rather than once per byte
+    // (80 one-byte writes took 60-140 ms there on a busy machine).
     void Write_Byte(char byte) override {
         if (!Is_Open())
             return;
-        ::ResetEvent(write_.hEvent);
-        DWORD moved = 0;
-        if (!::WriteFile(handle_, &byte, 1, nullptr, &write_)) {
-            if (::GetLastError() != ERROR_IO_PENDING) {
-                Went_Away();
-                return;
-            }
-        }
-        // One byte takes its wire time; a line held back by the far end waits out the write
-        // time-out, which completes the write short, not as an error.
-        if (!::GetOverlappedResult(handle_, &write_, &moved, TRUE))
-            Went_Away();
+        if (unsent_.isEmpty())
+            QMetaObject::invokeMethod(this, &Win32_Serial_Line::Send_Unsent, Qt::QueuedConnection);
+        unsent_ += byte;
+        if (byte == '\n')
+            Send_Unsent();
     }
 
     bool Read_Byte(char& byte) override {
@@ -148,6 +145,7 @@ class Win32_Serial_Line : public Serial_Line {
     }
 
     void Purge_Output() override {
+        unsent_.clear();
         if (Is_Open())
             ::PurgeComm(handle_, PURGE_TXCLEAR);
     }
@@ -176,6 +174,9 @@ class Win32_Serial_Line : public Serial_Line {
     void Close() override {
         if (!Is_Open())
             return;
+        Send_Unsent();
+        if (!Is_Open())
+            return;  // the device went away while the last bytes were written
         Cancel_Read();
         ::CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
@@ -184,6 +185,23 @@ class Win32_Serial_Line : public Serial_Line {
 
   private:
     bool Is_Open() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+    void Send_Unsent() {
+        if (unsent_.isEmpty() || !Is_Open())
+            return;
+        const QByteArray bytes = std::exchange(unsent_, QByteArray());
+        ::ResetEvent(write_.hEvent);
+        if (!::WriteFile(handle_, bytes.constData(), static_cast<DWORD>(bytes.size()), nullptr, &write_) &&
+            ::GetLastError() != ERROR_IO_PENDING) {
+            Went_Away();
+            return;
+        }
+        // The bytes take their wire time; a line held back by the far end waits out the write
+        // time-out, which ends the write short, not as an error.
+        DWORD moved = 0;
+        if (!::GetOverlappedResult(handle_, &write_, &moved, TRUE))
+            Went_Away();
+    }
 
     // Posts the next read; reads that complete at once are taken here, a few at most, and the rest
     // in later turns of the loop, so a device that streams cannot hold the program here. Whether
@@ -277,6 +295,7 @@ class Win32_Serial_Line : public Serial_Line {
     bool read_posted_ = false;
     char buffer_[kQueue_Bytes];
     QByteArray received_;
+    QByteArray unsent_;  // written, not yet handed to the system
     qsizetype taken_ = 0;
 };
 
