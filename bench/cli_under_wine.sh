@@ -10,6 +10,9 @@
 #   - start-up: morvane-cli.exe --help from process start to exit.
 #
 #   bench/cli_under_wine.sh WINDOWS_CLI_EXE LINUX_BUILD_DIR QT_WINDOWS_BIN_DIR [RUNS]
+#
+# Milliseconds under Wine depend on the machine's load: every read, write and wake-up is a request
+# to the wineserver, which must get a core. The load average is printed with the figures.
 set -uo pipefail
 
 win_cli=$1
@@ -83,11 +86,12 @@ report_sends() { # SIDE NAME
     END {
       finish(); sort(turn, nt); sort(ratio, nr); sort(span, ns)
       printf "%s send, %d runs (%d exchanges each after the first run):\n", name, nr, nt / nr + 1
-      printf "  turnaround, last answer byte out to next request in: median %.2f ms, max %.2f ms over %d exchanges (target at most 3 ms)\n", turn[int(nt/2)], turn[nt-1], nt
+      printf "  turnaround, last answer byte out to next request in: lower quartile %.2f ms, median %.2f ms, max %.2f ms over %d exchanges (target at most 3 ms)\n", turn[int(nt/4)], turn[int(nt/2)], turn[nt-1], nt
       printf "  exchanges, first request to last answer: median %.1f ms for %.1f ms of answers on the wire; ratio median %.3f, max %.3f (target at most 1.05)\n", span[int(ns/2)], wire, ratio[int(nr/2)], ratio[nr-1]
     }' "$work/$1.runs"
 }
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure_sends win
 measure_sends linux
 report_sends win "Windows (Wine)"

@@ -150,15 +150,15 @@ class Win32_Serial_Line : public Serial_Line {
             ::PurgeComm(handle_, PURGE_TXCLEAR);
     }
 
-    // What has come and not been taken goes, also what the posted read holds already.
+    // What has come and not been taken goes, and so does what the driver holds. The posted read
+    // keeps running: cancelling it and waiting for the cancel took about 10 ms a time under Wine on
+    // a busy machine, before every request. What it may hold already came within the last read
+    // interval, no earlier than a byte that comes just after the discard would.
     void Purge_Input() override {
         received_.clear();
         taken_ = 0;
-        if (!Is_Open())
-            return;
-        Cancel_Read();
-        ::PurgeComm(handle_, PURGE_RXCLEAR);
-        Post_Read_Later_Tell();
+        if (Is_Open())
+            ::PurgeComm(handle_, PURGE_RXCLEAR);
     }
 
     void Set_Dtr(bool high) override {
@@ -243,7 +243,7 @@ class Win32_Serial_Line : public Serial_Line {
             emit readyRead();
     }
 
-    // From inside a call of the session (open, Write_Command's purge): what was taken is told in
+    // From inside a call of the session (the open): what was taken is told in
     // the next turn of the loop, never from inside that call.
     void Post_Read_Later_Tell() {
         if (Post_Read())
@@ -269,7 +269,7 @@ class Win32_Serial_Line : public Serial_Line {
             emit readyRead();
     }
 
-    // Ends the posted read and waits for the system to let go of its buffer; what it held goes.
+    // Ends the posted read and waits for the system to let go of its buffer (on closing).
     void Cancel_Read() {
         if (!read_posted_)
             return;
