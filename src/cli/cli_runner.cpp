@@ -6,9 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 
 #include "app/audit_sink.h"
+#include "cli/console_text.h"
 #include "session/port_listing.h"
 #include "session/port_names.h"
 #include "session/system_line.h"
@@ -21,14 +21,11 @@ constexpr int kSettle_Ms = 200;
 const QString kPort_Busy = QStringLiteral("port busy");
 
 void Out(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    Write_Out(text + QLatin1Char('\n'));
 }
 
 void Err(const QString& text) {
-    std::fputs(("morvane-cli: " + text + '\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    Write_Err(QStringLiteral("morvane-cli: ") + text + QLatin1Char('\n'));
 }
 
 // The exit status that follows from how an operation ended, as the window program reports it.
