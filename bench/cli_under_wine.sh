@@ -22,6 +22,7 @@ runs=${4:-8}
 board_sim=$linux_build/tools/board_sim/board_sim
 linux_cli=$linux_build/morvane-cli
 . "$(dirname "$0")/../tests/tools/wine_com_ports.sh"
+mask_console_lines "$0" "$@"
 
 work=$(mktemp -d /tmp/morvane-wine-bench.XXXXXX)
 pids=()

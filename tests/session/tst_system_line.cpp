@@ -56,7 +56,9 @@ class Tst_System_Line : public QObject {
 
     QString absentDevice() const {
 #ifdef Q_OS_WIN
-        return QStringLiteral("\\\\.\\COM199");
+        // Above the names the program uses: a Wine prefix whose ports were switched off in its
+        // registry has a device for each of COM1 to COM255.
+        return QStringLiteral("\\\\.\\COM300");
 #else
         return dir.filePath("ports/COM199");
 #endif

@@ -17,6 +17,7 @@ line_test=${5:-}
 board_sim=$linux_build/tools/board_sim/board_sim
 linux_cli=$linux_build/morvane-cli
 . "$(dirname "$0")/wine_com_ports.sh"
+mask_console_lines "$0" "$@"
 
 for f in "$win_cli" "$board_sim" "$linux_cli" "$wine"; do
   [ -f "$f" ] || { echo "missing: $f"; exit 1; }

@@ -12,11 +12,22 @@
 #   start_board_sim SIM DIR N [OPTIONS...]   starts the simulated board linked as DIR/COMn, waits
 #                               for it, sets board_pid and board_pty
 #
+#   mask_console_lines SCRIPT ARGS...   runs the script again, where the caller may (root), in a
+#                               mount namespace of its own in which every /dev/ttyS* is /dev/null:
+#                               whatever Wine maps, no program can reach the machine's serial lines
+#
 # Wants: qt_bin (the Windows Qt's bin folder), for the programs' DLLs.
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 wine_ports=""
+
+mask_console_lines() {
+  if [ -z "${MORVANE_TTYS_MASKED:-}" ] && unshare -m true 2>/dev/null; then
+    export MORVANE_TTYS_MASKED=1
+    exec unshare -m bash -c 'for d in /dev/ttyS*; do [ -e "$d" ] && mount --bind /dev/null "$d"; done; exec bash "$@"' _ "$@"
+  fi
+}
 
 wine_prefix_start() {
   export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= WINEARCH=win64
