@@ -86,6 +86,13 @@ void Board_Session::Reopen(const QString& port_name, std::function<void()> then)
 }
 
 void Board_Session::Select_Port(const QString& port_name, std::function<void(bool opened)> done) {
+    if (searching_) {
+        // A search is choosing the port (an operation waits for it): it opens the port it chose and
+        // reports it. Taking its port away here would leave the search without an end.
+        if (done)
+            done(false);
+        return;
+    }
     model_.Port_Number = port_name;
     Reopen(port_name, [this, port_name, done = std::move(done)] {
         if (host_)
@@ -227,6 +234,7 @@ void Board_Session::Search(std::function<void(bool found)> done) {
     if (host_)
         host_->Search_Started();
     port_found_ = false;
+    searching_ = true;
     search_done_ = std::move(done);
     search_next_ = 3;
     search_found_.clear();
@@ -278,6 +286,7 @@ void Board_Session::Search_Port_Ended(const QString& name) {
 
 void Board_Session::Search_Finished() {
     // The board's port, or else the lowest that opened, or none; it is closed and opened again.
+    searching_ = false;
     Select_Port(port_found_ ? search_found_ : search_first_opened_, [this](bool) {
         auto done = std::move(search_done_);
         search_done_ = nullptr;

@@ -61,7 +61,8 @@ class Board_Session : public QObject {
 
     // Makes the named port the open one (the port box's change handler). An empty name fails. The
     // host hears Port_Selected once the open has ended, and so does done when given; with a plain
-    // opener both before this returns.
+    // opener both before this returns. While a search runs it is the search that chooses: nothing
+    // is opened, and done hears false.
     void Select_Port(const QString& port_name, std::function<void(bool opened)> done = {});
     // Whether a port is being opened now (a deferred open that has not ended).
     bool Opening() const { return opening_; }
@@ -160,6 +161,7 @@ class Board_Session : public QObject {
     int search_next_ = 3;
     QString search_found_;
     QString search_first_opened_;
+    bool searching_ = false;        // from Search() until the chosen port is being opened
     bool search_stepping_ = false;  // Search_Next is on the stack (a port that opened at once)
     bool search_step_due_ = false;
     bool port_found_ = false;

@@ -114,6 +114,23 @@ class Tst_Deferred_Open : public QObject {
         QVERIFY(session->Port_Handle().Is_Invalid());
     }
 
+    void aSelectionDuringASearchLeavesItToTheSearch() {
+        // The start-up step selects the saved port while an operation's search waits for a slow
+        // open: the search goes on and ends with the port it found.
+        ports->Add("COM3", Board);
+        session->Search([this](bool f) { found = f; });
+        Settle_Events();
+        std::optional<bool> opened;
+        session->Select_Port("COM7", [&opened](bool o) { opened = o; });
+        QCOMPARE(opened, std::optional<bool>(false));
+        QCOMPARE(asked, QStringList({"COM3"}));
+        endOpen();
+        endOpen();  // COM3 answered; opened once more
+        QCOMPARE(found, std::optional<bool>(true));
+        QCOMPARE(host->selected_port, QString("COM3"));
+        QVERIFY(session->Port_Handle().Is_Valid());
+    }
+
     void anOvertakenOpenNeverBecomesThePort() {
         auto com4 = ports->Add("COM4");
         auto com5 = ports->Add("COM5");
