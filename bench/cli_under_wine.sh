@@ -43,13 +43,7 @@ pids+=("$board_pid")
 wine_map_port 7 "$board_pty"
 wine_only_our_ports
 
-for side in win linux; do
-  mkdir -p "$work/$side"
-  printf '[Settings]\r\nAttempts=1\r\nTimeout_for_command=1000\r\n' >"$work/$side/Vevuvored_edizu.ini"
-  printf '2.65\r\n2.70\r\n3.05\r\n3.12\r\n1.99\r\n2.01\r\n100\r\n2.5\r\n\r\n\r\n' >"$work/$side/Tablo_data.tbl"
-done
-mkdir -p "$work/linux/ports"
-ln -s "$(readlink -f "$work/ports/COM5")" "$work/linux/ports/COM5"
+program_folders "$work" "$(readlink -f "$work/ports/COM5")"
 
 # One send per run; the stamps of each run's exchanges are kept apart. A stamp line is written
 # whenever the board's output drains: the last one of a request is its answer's end.

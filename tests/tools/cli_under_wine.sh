@@ -49,14 +49,7 @@ pids+=("$board_pid")
 wine_map_port 5 "$board_pty"
 wine_only_our_ports
 
-# The two programs' folders: the same settings and rows; Linux reaches the board through ports/.
-for side in win linux; do
-  mkdir -p "$work/$side"
-  printf '[Settings]\r\nAttempts=1\r\nTimeout_for_command=1000\r\n' >"$work/$side/Vevuvored_edizu.ini"
-  printf '2.65\r\n2.70\r\n3.05\r\n3.12\r\n1.99\r\n2.01\r\n100\r\n2.5\r\n\r\n\r\n' >"$work/$side/Tablo_data.tbl"
-done
-mkdir -p "$work/linux/ports"
-ln -s "$board_pty" "$work/linux/ports/COM5"
+program_folders "$work" "$board_pty"
 
 log_lines() { # the audit log without each line's time
   [ -f "$1/uploads.log" ] || return 0

@@ -12,6 +12,8 @@
 #   start_board_sim SIM DIR N [OPTIONS...]   starts the simulated board linked as DIR/COMn, waits
 #                               for it, sets board_pid and board_pty
 #
+#   program_folders DIR DEVICE  the two programs' folders DIR/win and DIR/linux: the same settings
+#                               (one attempt, 1 s) and rows; Linux reaches DEVICE as ports/COM5
 #   mask_console_lines SCRIPT ARGS...   runs the script again, where the caller may (root), in a
 #                               mount namespace of its own in which every /dev/ttyS* is /dev/null:
 #                               whatever Wine maps, no program can reach the machine's serial lines
@@ -60,6 +62,17 @@ wine_only_our_ports() {
 win_path() {
   local p=${1//\//\\}
   echo "Z:$p"
+}
+
+program_folders() {
+  local side
+  for side in win linux; do
+    mkdir -p "$1/$side"
+    printf '[Settings]\r\nAttempts=1\r\nTimeout_for_command=1000\r\n' >"$1/$side/Vevuvored_edizu.ini"
+    printf '2.65\r\n2.70\r\n3.05\r\n3.12\r\n1.99\r\n2.01\r\n100\r\n2.5\r\n\r\n\r\n' >"$1/$side/Tablo_data.tbl"
+  done
+  mkdir -p "$1/linux/ports"
+  ln -s "$2" "$1/linux/ports/COM5"
 }
 
 start_board_sim() {
