@@ -16,6 +16,7 @@
 #ifdef BOARD_SIM_PATH
 #include "fixtures.h"
 #endif
+#include "session/board_session.h"
 #include "session/system_line.h"
 
 namespace {
@@ -48,6 +49,7 @@ class Tst_System_Line : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    QString board_name;  // the board's port name when the search can reach it ("COM5")
     QString board_port;
     QString drop_port;
 #ifdef BOARD_SIM_PATH
@@ -67,8 +69,10 @@ class Tst_System_Line : public QObject {
   private slots:
     void initTestCase() {
 #ifdef Q_OS_WIN
-        if (!qEnvironmentVariableIsEmpty("MORVANE_TEST_PORT"))
-            board_port = QStringLiteral("\\\\.\\") + qEnvironmentVariable("MORVANE_TEST_PORT");
+        if (!qEnvironmentVariableIsEmpty("MORVANE_TEST_PORT")) {
+            board_name = qEnvironmentVariable("MORVANE_TEST_PORT");
+            board_port = QStringLiteral("\\\\.\\") + board_name;
+        }
         if (!qEnvironmentVariableIsEmpty("MORVANE_TEST_DROP_PORT"))
             drop_port = QStringLiteral("\\\\.\\") + qEnvironmentVariable("MORVANE_TEST_DROP_PORT");
 #elif defined(BOARD_SIM_PATH)
@@ -76,6 +80,7 @@ class Tst_System_Line : public QObject {
         board = std::make_unique<Board_Sim>(dir.filePath("ports"), 5);
         dropping = std::make_unique<Board_Sim>(dir.filePath("ports"), 6, QStringList{"--drop-after", "1"});
         QVERIFY(board->ready() && dropping->ready());
+        board_name = QStringLiteral("COM5");
         board_port = dir.filePath("ports/COM5");
         drop_port = dir.filePath("ports/COM6");
 #endif
@@ -164,6 +169,28 @@ class Tst_System_Line : public QObject {
         // The next answer comes whole, with nothing of the one discarded before it.
         const QByteArray answer = Read_Line(*line);
         QVERIFY2(answer.startsWith("Razaz Arira") && answer.count("\r\n") == 1, answer.constData());
+    }
+
+    // The window program's way: the session searches with the system's deferred opener, from
+    // COM3 on, and ends on the board's port, opened again.
+    void theSessionFindsTheBoardThroughTheDeferredOpener() {
+        if (board_name.isEmpty())
+            QSKIP("no board port given (MORVANE_TEST_PORT)");
+        Program_Model model;
+        model.Attempts = 1;
+        model.Timeout_for_command = 1000;
+        Board_Session session(model, Port_Opener());
+        session.Set_Deferred_Opener(System_Deferred_Port_Opener(dir.path(), "9600", "None"));
+        std::optional<bool> found;
+        session.Search([&found](bool f) { found = f; });
+        QTRY_VERIFY_WITH_TIMEOUT(found.has_value(), 20000);
+        QVERIFY(*found);
+        QCOMPARE(model.Port_Number, board_name);
+        QVERIFY(session.Port_Handle().Is_Valid());
+        std::optional<Exchange_Result> result;
+        session.Exchange("WHO=", [&result](const Exchange_Result& r) { result = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+        QCOMPARE(result->outcome, Outcome::Identity);
     }
 
     void aLineWhoseDeviceWentAwaySaysSoAndCloses() {
