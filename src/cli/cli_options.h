@@ -18,7 +18,7 @@ struct Cli_Parse {
     enum class Kind { Run, Help, Bad_Usage };
     Kind kind = Kind::Bad_Usage;
     Cli_Options options;
-    QString message;  // the help text, or why the command line is refused
+    QString message;  // the help or version text, or why the command line is refused
 };
 
 // Parses the arguments (the program's name first). default_dir is the program's own folder, used
