@@ -58,7 +58,8 @@ BYTE Parity_Code(Parity parity) {
 
 // Opens the device and sets the line up. May block for seconds (a Bluetooth port): call it where
 // that does no harm. The results of the settings are not acted on: a port that opened carries
-// bytes even where a driver refuses one of them.
+// bytes even where a driver refuses one of them. Only a device that cannot report its line
+// settings at all is refused.
 HANDLE Open_Device(const QString& device_path, int baud, Parity parity, Port_Open_Failure& why) {
     const HANDLE h =
         ::CreateFileW(reinterpret_cast<LPCWSTR>(device_path.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
@@ -69,7 +70,13 @@ HANDLE Open_Device(const QString& device_path, int baud, Parity parity, Port_Ope
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    ::GetCommState(h, &dcb);
+    if (!::GetCommState(h, &dcb)) {
+        // Not a serial line (a device without line settings, as Wine gives for a port switched
+        // off in its registry): it is passed over like a port that does not open.
+        ::CloseHandle(h);
+        why = Port_Open_Failure::Other;
+        return INVALID_HANDLE_VALUE;
+    }
     dcb.BaudRate = static_cast<DWORD>(baud);
     dcb.ByteSize = 8;
     dcb.Parity = Parity_Code(parity);

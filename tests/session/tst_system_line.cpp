@@ -92,6 +92,13 @@ class Tst_System_Line : public QObject {
         QCOMPARE(why, Port_Open_Failure::Not_Found);
         QVERIFY(!Open_System_Line(QString(), 9600, Parity::None, &why));
         QCOMPARE(why, Port_Open_Failure::Not_Found);
+        // A device that is there but is no serial line is passed over too.
+#ifdef Q_OS_WIN
+        QVERIFY(!Open_System_Line(QStringLiteral("\\\\.\\NUL"), 9600, Parity::None, &why));
+#else
+        QVERIFY(!Open_System_Line(QStringLiteral("/dev/null"), 9600, Parity::None, &why));
+#endif
+        QCOMPARE(why, Port_Open_Failure::Other);
 
         // Deferred: the answer comes once, from the event loop where an open can block.
         int calls = 0;
