@@ -44,7 +44,7 @@ fail() {
 }
 
 wine_prefix_start "$work"
-start_board_sim "$board_sim" "$work/ports" 5 --pace --state "$work/state"
+start_board_sim "$board_sim" "$work/ports" 5 --pace --state "$work/state" --log "$work/requests.log"
 pids+=("$board_pid")
 wine_map_port 5 "$board_pty"
 wine_only_our_ports
@@ -95,6 +95,16 @@ wine_only_our_ports
   fail "send --port com5: $(cat "$work/win.out")"
 grep -q '^row1=2.7500$' "$work/state" || fail "send --port com5 did not reach the board: $(cat "$work/state")"
 tail -n 1 "$work/win/uploads.log" | grep -q '"port":"COM5"' || fail "--port com5 is not logged as COM5"
+
+# The ports Windows knows, listed without opening any: one JSON object, status 0, and the board
+# saw nothing of it.
+requests_before=$(wc -l <"$work/requests.log")
+wine_only_our_ports
+"$wine" "$win_cli" ports --json --dir "$(win_path "$work/win")" >"$work/ports.out" 2>&1 ||
+  fail "ports --json: $(cat "$work/ports.out")"
+tr -d '\r' <"$work/ports.out" | python3 -c 'import json, sys; d = json.load(sys.stdin); assert isinstance(d["ports"], list)' ||
+  fail "ports --json printed: $(cat "$work/ports.out")"
+[ "$(wc -l <"$work/requests.log")" = "$requests_before" ] || fail "listing the ports reached the board"
 
 # One holder of the board: while a watch holds COM5, a send gets "port busy" (status 3).
 wine_only_our_ports
