@@ -26,8 +26,10 @@ Program::Program(Port_Opener opener) : host(context) {
     // The session first: the windows' start-up step opens the saved port through it.
     session = std::make_unique<Board_Session>(a, std::move(opener));
     if (!session_opener_given) {
-        session->Set_Opener([&a](const QString& port_name) {
-            return System_Port_Opener(a.Program_Dir, a.Baud_Text, a.Parity_Text)(port_name);
+        // Ports open away from the window's thread where that can take a while (Windows).
+        session->Set_Deferred_Opener([&a](const QString& port_name, QObject* context, Port_Open_Done done) {
+            System_Deferred_Port_Opener(a.Program_Dir, a.Baud_Text, a.Parity_Text)(port_name, context,
+                                                                                   std::move(done));
         });
     }
     a.session = session.get();

@@ -44,6 +44,8 @@ void Board_Session::Attach_Line() {
 }
 
 void Board_Session::Close() {
+    ++open_ticket_;  // an open still under way is not taken any more
+    opening_ = false;
     if (!handle_.line) {
         Close_Port(handle_);
         return;
@@ -58,14 +60,46 @@ void Board_Session::Close() {
         QTimer::singleShot(0, this, [this] { retired_.clear(); });
 }
 
-void Board_Session::Select_Port(const QString& port_name) {
-    model_.Port_Number = port_name;
-    if (!handle_.Is_Zero())
+void Board_Session::Reopen(const QString& port_name, std::function<void()> then) {
+    if (!handle_.Is_Zero() || opening_)
         Close();
-    handle_ = Open_Port(opener_, port_name);
-    Attach_Line();
-    if (host_)
-        host_->Port_Selected(port_name, handle_.Is_Invalid());
+    if (!deferred_opener_) {
+        handle_ = Open_Port(opener_, port_name);
+        Attach_Line();
+        then();
+        return;
+    }
+    const quint64 ticket = ++open_ticket_;
+    opening_ = true;
+    deferred_opener_(port_name, this,
+                     [this, ticket, then = std::move(then)](std::unique_ptr<Serial_Line> line) {
+                         if (ticket != open_ticket_) {
+                             if (line)
+                                 line->Close();  // superseded by a later open or a close
+                             return;
+                         }
+                         opening_ = false;
+                         handle_ = Open_Port(std::move(line));
+                         Attach_Line();
+                         then();
+                     });
+}
+
+void Board_Session::Select_Port(const QString& port_name, std::function<void(bool opened)> done) {
+    if (searching_) {
+        // A search is choosing the port (an operation waits for it): it opens the port it chose and
+        // reports it. Taking its port away here would leave the search without an end.
+        if (done)
+            done(false);
+        return;
+    }
+    model_.Port_Number = port_name;
+    Reopen(port_name, [this, port_name, done = std::move(done)] {
+        if (host_)
+            host_->Port_Selected(port_name, handle_.Is_Invalid());
+        if (done)
+            done(handle_.Is_Valid());
+    });
 }
 
 void Board_Session::Take_Bytes() {
@@ -204,6 +238,7 @@ void Board_Session::Search(std::function<void(bool found)> done) {
     if (host_)
         host_->Search_Started();
     port_found_ = false;
+    searching_ = true;
     search_done_ = std::move(done);
     search_next_ = 3;
     search_found_.clear();
@@ -212,40 +247,56 @@ void Board_Session::Search(std::function<void(bool found)> done) {
 }
 
 void Board_Session::Search_Next() {
-    while (search_next_ <= 256) {
-        const QString name = QStringLiteral("COM%1").arg(search_next_++);
-        model_.Port_Number = name;
-        if (!handle_.Is_Zero())
-            Close();
-        handle_ = Open_Port(opener_, name);
-        if (!handle_.Is_Valid())
-            continue;
-        Attach_Line();
-        if (search_first_opened_.isEmpty())
-            search_first_opened_ = name;
-        if (host_)
-            host_->Search_Port_Opened(name);
-        Exchange("WHO=", [this, name](const Exchange_Result& r) {
-            if (r.outcome == Outcome::Identity) {
-                port_found_ = true;
-                search_found_ = name;
-                Search_Finished();
-            } else {
-                Search_Next();
-            }
-        });
+    // A port that does not open goes on to the next one. An open that ends at once does so in this
+    // loop rather than by calling in again, so 254 absent names do not stack 254 calls deep.
+    if (search_stepping_) {
+        search_step_due_ = true;
         return;
     }
-    Search_Finished();
+    search_stepping_ = true;
+    do {
+        search_step_due_ = false;
+        if (search_next_ > 256) {
+            search_stepping_ = false;
+            Search_Finished();
+            return;
+        }
+        const QString name = QStringLiteral("COM%1").arg(search_next_++);
+        model_.Port_Number = name;
+        Reopen(name, [this, name] { Search_Port_Ended(name); });
+    } while (search_step_due_);
+    search_stepping_ = false;
+}
+
+void Board_Session::Search_Port_Ended(const QString& name) {
+    if (!handle_.Is_Valid()) {
+        Search_Next();
+        return;
+    }
+    if (search_first_opened_.isEmpty())
+        search_first_opened_ = name;
+    if (host_)
+        host_->Search_Port_Opened(name);
+    Exchange("WHO=", [this, name](const Exchange_Result& r) {
+        if (r.outcome == Outcome::Identity) {
+            port_found_ = true;
+            search_found_ = name;
+            Search_Finished();
+        } else {
+            Search_Next();
+        }
+    });
 }
 
 void Board_Session::Search_Finished() {
     // The board's port, or else the lowest that opened, or none; it is closed and opened again.
-    Select_Port(port_found_ ? search_found_ : search_first_opened_);
-    auto done = std::move(search_done_);
-    search_done_ = nullptr;
-    if (done)
-        done(port_found_);
+    searching_ = false;
+    Select_Port(port_found_ ? search_found_ : search_first_opened_, [this](bool) {
+        auto done = std::move(search_done_);
+        search_done_ = nullptr;
+        if (done)
+            done(port_found_);
+    });
 }
 
 // ---- the operations

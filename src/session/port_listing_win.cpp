@@ -1,49 +1,41 @@
-#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <algorithm>
 
 #include "session/port_listing.h"
-
-// Windows: the ports that the system knows, with the USB details that it reports.
+#include "session/port_names.h"
 
 namespace {
 
-constexpr int kLastPort = 256;
-
-// The number n of a name "COMn" that Port_Names accepts, else 0.
 int Port_Number(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^COM([1-9][0-9]{0,2})$"));
-    const auto m = re.match(name);
-    const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
-    return n <= kLastPort ? n : 0;
+    const QString canonical = Port_Names::Port_Name_Of(name);
+    return canonical.isEmpty() ? 0 : canonical.mid(3).toInt();
+}
+
+QString Hex4(quint16 value) {
+    return QString::number(value, 16).rightJustified(4, QLatin1Char('0'));
 }
 
 }  // namespace
 
-// There is no device tree to read on Windows: the system reports a port's USB details itself.
-std::optional<Usb_Device> Usb_Device_Of(const QString& device_path, const QString& sysfs_root) {
-    Q_UNUSED(device_path);
-    Q_UNUSED(sysfs_root);
+std::optional<Usb_Device> Usb_Device_Of(const QString&, const QString&) {
     return std::nullopt;
 }
 
-QList<Listed_Port> List_Ports(const QString& program_dir, const QString& dev_root,
-                              const QString& sysfs_root) {
-    Q_UNUSED(program_dir);
-    Q_UNUSED(dev_root);
-    Q_UNUSED(sysfs_root);
+// What the system's device registry knows: no port is opened (the serial port library reads the
+// registry and the device manager's records only).
+QList<Listed_Port> List_Ports(const QString&, const QString&, const QString&) {
     QList<Listed_Port> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (Port_Number(info.portName()) == 0)
-            continue;
+        const QString name = Port_Names::Port_Name_Of(info.portName());
+        if (name.isEmpty())
+            continue;  // not one of COM1 to COM256
         Listed_Port port;
-        port.name = info.portName();
+        port.name = name;
         port.device = info.systemLocation();
-        if (info.hasVendorIdentifier() && info.hasProductIdentifier()) {
-            port.usb = Usb_Device{QString::number(info.vendorIdentifier(), 16).rightJustified(4, '0'),
-                                  QString::number(info.productIdentifier(), 16).rightJustified(4, '0'),
+        port.description = info.description();
+        if (info.hasVendorIdentifier() && info.hasProductIdentifier())
+            port.usb = Usb_Device{Hex4(info.vendorIdentifier()), Hex4(info.productIdentifier()),
                                   info.manufacturer(), info.description(), info.serialNumber()};
-        }
         ports.append(port);
     }
     std::sort(ports.begin(), ports.end(), [](const Listed_Port& a, const Listed_Port& b) {

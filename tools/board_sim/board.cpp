@@ -93,6 +93,13 @@ bool Board::start(QString& error) {
             return false;
         }
     }
+    if (!opt_.stampsFile.isEmpty()) {
+        stamps_.setFileName(opt_.stampsFile);
+        if (!stamps_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            error = QStringLiteral("cannot open stamps %1: %2").arg(opt_.stampsFile, stamps_.errorString());
+            return false;
+        }
+    }
     clock_.start();
     readNotifier_ = new QSocketNotifier(pty_.masterFd(), QSocketNotifier::Read, this);
     connect(readNotifier_, &QSocketNotifier::activated, this, &Board::onReadable);
@@ -119,6 +126,7 @@ void Board::shutdown() {
     }
     pty_.close();
     log_.close();
+    stamps_.close();
 }
 
 void Board::onReadable() {
@@ -152,6 +160,11 @@ void Board::onReadable() {
 void Board::feed(const char* data, qsizetype size) {
     for (qsizetype i = 0; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(data[i]);
+        if (atLineStart_) {
+            requestStartNs_ = clock_.nsecsElapsed();  // the first byte of a request
+            writtenSinceRequest_ = 0;
+            atLineStart_ = false;
+        }
         previous_ = current_;
         current_ = byte;
         if (byte != '\r' && byte != '\n') {
@@ -161,6 +174,7 @@ void Board::feed(const char* data, qsizetype size) {
             }
         }
         if (previous_ == '\r' && current_ == '\n') {
+            atLineStart_ = true;
             const QByteArray line = lineBuffer_.right(kLineCap);
             lineBuffer_.clear();
             onLine(line);
@@ -366,6 +380,11 @@ bool Board::writeOut(qsizetype count) {
     pacedSinceBase_ += done;
     if (done > 0) {
         lastWriteNs_ = clock_.nsecsElapsed();
+        writtenSinceRequest_ += done;
+        if (out_.isEmpty() && stamps_.isOpen()) {
+            stamps_.write(QByteArray::number(requestStartNs_) + ' ' + QByteArray::number(lastWriteNs_) + ' ' +
+                          QByteArray::number(writtenSinceRequest_) + '\n');
+        }
     }
     if (done < count) {
         blocked_ = true;

@@ -44,7 +44,12 @@ appended as one line ending in LF and flushed at once.
 --state FILE: after each accepted SEND or SETS the file is replaced atomically by
   row1=VALUE ... row10=VALUE      (ten lines, the values as stored)
   settings=N1,N2,...,N19          (one line, no trailing comma)
-each line ending in LF.)";
+each line ending in LF.
+--stamps FILE: whenever the output has drained, one line is appended:
+  <request ns> <last byte ns> <bytes>
+the time the first byte of the latest request arrived, the time the last byte written left,
+and the bytes written since that request began (ns on one monotonic clock), so a client's
+turnaround (last byte of an answer to the first byte of its next request) can be measured.)";
 
 struct OptionInfo {
     const char* name;
@@ -57,6 +62,7 @@ const OptionInfo kOptionList[] = {
     {"com", "N", "Port number: the link is DIR/COM<N>, N 1..256 (default 5)."},
     {"log", "FILE", "Append every received line to FILE (see above)."},
     {"state", "FILE", "Write rows and settings to FILE after each accepted SEND or SETS."},
+    {"stamps", "FILE", "Append timing stamps of requests and answers to FILE (see above)."},
     {"pace", nullptr, "Send at 9600 baud 8N1: one byte every 1/960 s, N bytes take N x 1.0417 ms, no drift."},
     {"delay", "MS", "Processing delay before each answer, in ms (default 0)."},
     {"echo", nullptr, "Send each request line back, as received with CR LF, before answering."},
@@ -155,6 +161,7 @@ ParseResult parseOptions(const QStringList& arguments, Options& options, QString
     }
     options.logFile = parser.value("log");
     options.stateFile = parser.value("state");
+    options.stampsFile = parser.value("stamps");
     options.pace = parser.isSet("pace");
     if (parser.isSet("delay") && !parseInt(parser.value("delay"), 0, 3600000, options.delayMs)) {
         message = QStringLiteral("--delay needs a number of milliseconds, 0 or more");

@@ -16,6 +16,7 @@ struct Options {
     int com = 5;
     QString logFile;
     QString stateFile;
+    QString stampsFile;
     bool pace = false;
     int delayMs = 0;
     bool echo = false;
