@@ -111,7 +111,8 @@ HANDLE Open_Device(const QString& device_path, int baud, Parity parity, Port_Ope
 
 class Win32_Serial_Line : public Serial_Line {
   public:
-    Win32_Serial_Line(HANDLE handle, Device_Lock lock) : handle_(handle), lock_(std::move(lock)) {
+    Win32_Serial_Line(HANDLE handle, Device_Lock lock, int baud, Parity parity)
+        : handle_(handle), lock_(std::move(lock)), baud_(baud), parity_(parity) {
         read_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         write_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         notifier_ = new QWinEventNotifier(read_.hEvent, this);
@@ -150,6 +151,10 @@ class Win32_Serial_Line : public Serial_Line {
         }
         return true;
     }
+
+    // A line's bytes take their time on the wire after the write has handed them over: an answer's
+    // time-out counts from when the last of them has gone out.
+    qint64 Wire_Time_Us(qint64 count) const override { return Wire_Time_At_Rate_Us(count, baud_, parity_); }
 
     void Purge_Output() override {
         unsent_.clear();
@@ -296,6 +301,8 @@ class Win32_Serial_Line : public Serial_Line {
 
     HANDLE handle_;
     Device_Lock lock_;
+    int baud_;
+    Parity parity_;
     OVERLAPPED read_{};
     OVERLAPPED write_{};
     QWinEventNotifier* notifier_ = nullptr;
@@ -312,6 +319,8 @@ struct Opened_Device {
     HANDLE handle = INVALID_HANDLE_VALUE;
     Device_Lock lock;
     Port_Open_Failure failure = Port_Open_Failure::Other;
+    int baud = 0;
+    Parity parity = Parity::None;
 
     Opened_Device() = default;
     Opened_Device(const Opened_Device&) = delete;
@@ -324,7 +333,7 @@ struct Opened_Device {
         if (handle == INVALID_HANDLE_VALUE)
             return nullptr;
         return std::make_unique<Win32_Serial_Line>(std::exchange(handle, INVALID_HANDLE_VALUE),
-                                                   std::move(lock));
+                                                   std::move(lock), baud, parity);
     }
 };
 
@@ -344,13 +353,15 @@ std::unique_ptr<Serial_Line> Open_System_Line(const QString& device_path, int ba
     const HANDLE h = Open_Device(device_path, baud, parity, why);
     if (h == INVALID_HANDLE_VALUE)
         return nullptr;
-    return std::make_unique<Win32_Serial_Line>(h, std::move(lock));
+    return std::make_unique<Win32_Serial_Line>(h, std::move(lock), baud, parity);
 }
 
 void Open_System_Line_Deferred(const QString& device_path, int baud, Parity parity, QObject* context,
                                System_Line_Done done) {
     auto opened = std::make_shared<Opened_Device>();
     opened->failure = Port_Open_Failure::Not_Found;
+    opened->baud = baud;
+    opened->parity = parity;
     if (!device_path.isEmpty())
         opened->failure = opened->lock.Acquire(device_path);  // quick, and on the asking thread
     if (device_path.isEmpty() || opened->failure != Port_Open_Failure::None) {
