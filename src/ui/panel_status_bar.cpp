@@ -2,6 +2,9 @@
 
 Panel_Status_Bar::Panel_Status_Bar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
+    // The bar keeps as much room at its right end as before its first panel, so that the last panel's
+    // edge shows clear of the window's frame.
+    setContentsMargins(0, 0, kEndMargin, 0);
     setPanels({{0, Qt::AlignLeft | Qt::AlignVCenter}});
 }
 

@@ -21,6 +21,8 @@ class Panel_Status_Bar : public QStatusBar {
     void setPanelText(int index, const QString& text);
     QString panelText(int index) const;
 
+    static constexpr int kEndMargin = 2;  // the room QStatusBar leaves before its first item
+
   private:
     QList<QLabel*> labels_;
 };

@@ -48,7 +48,8 @@ class Tst_Main_Window : public QObject {
             QCOMPARE(panels[i]->width(), widths[i]);
         const QRect last = panels[3]->geometry();
         QVERIFY2(last.width() > 10 && last.width() <= 55, qPrintable(QString::number(last.width())));
-        QVERIFY2(last.right() < bar->width(),
+        // As much room after the last panel as before the first.
+        QVERIFY2(bar->width() - 1 - last.right() == panels[0]->x(),
                  qPrintable(QString("%1 in %2").arg(last.right()).arg(bar->width())));
         QCOMPARE(bar->geometry().right(), form->width() - 1);
     }

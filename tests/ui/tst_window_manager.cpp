@@ -41,6 +41,13 @@ QString Rect_Text(const QRect& r) {
 
 }  // namespace
 
+// Shows a dialog through the main window's menu handler and waits until it is framed, or fails saying why.
+#define QVERIFY_SHOWN(dialog, handler)                                              \
+    do {                                                                            \
+        const QString failure = Show_Framed(dialog, [this] { main()->handler(); }); \
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));                           \
+    } while (false)
+
 class Tst_Window_Manager : public QObject {
     Q_OBJECT
 
@@ -56,26 +63,27 @@ class Tst_Window_Manager : public QObject {
         fx = std::make_unique<Program_Fixture>(true);
         QDir::setCurrent(fx->dir());
         main()->show();
-        if (!QTest::qWaitForWindowExposed(main()))
+        if (!QTest::qWaitForWindowExposed(main(), 10000))
             return false;
         fx->start();
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(10000);
         while (!Framed(main()) && !deadline.hasExpired())
             QTest::qWait(20);
         QTest::qWait(300);  // the start-up step's move and resize settle
         return Framed(main());
     }
 
-    // Shows a dialog through the program's own handler and waits until the window manager has framed it.
-    static bool Show_Framed(QWidget* dialog, const std::function<void()>& show) {
+    // Shows a dialog through the program's own handler and waits until the window manager has framed it;
+    // says what did not happen, or nothing.
+    static QString Show_Framed(QWidget* dialog, const std::function<void()>& show) {
         show();
-        if (!QTest::qWaitForWindowExposed(dialog))
-            return false;
-        QDeadlineTimer deadline(5000);
+        if (!QTest::qWaitForWindowExposed(dialog, 10000))
+            return dialog->windowTitle() + " was not exposed";
+        QDeadlineTimer deadline(10000);
         while (!Framed(dialog) && !deadline.hasExpired())
             QTest::qWait(20);
         QTest::qWait(300);  // the window manager's last configure reaches Qt
-        return Framed(dialog);
+        return Framed(dialog) ? QString() : dialog->windowTitle() + " was not framed";
     }
 
   private slots:
@@ -99,14 +107,14 @@ class Tst_Window_Manager : public QObject {
         QTest::qWait(300);
         for (int showing = 1; showing <= 2; ++showing) {
             const QRect outer = main()->frameGeometry();
-            QVERIFY(Show_Framed(autos(), [this] { main()->AutoControls1Click(); }));
+            QVERIFY_SHOWN(autos(), AutoControls1Click);
             const QRect autos_frame = autos()->frameGeometry();
             QVERIFY2(autos_frame.topLeft() == QPoint(outer.right() + 1 + 20, outer.top()),
                      qPrintable(QString("showing %1: main %2, automatic controls %3")
                                     .arg(showing)
                                     .arg(Rect_Text(outer), Rect_Text(autos_frame))));
 
-            QVERIFY(Show_Framed(test(), [this] { main()->est1Click(); }));
+            QVERIFY_SHOWN(test(), est1Click);
             const QRect test_frame = test()->frameGeometry();
             QVERIFY2(test_frame.topLeft() == QPoint(outer.left(), outer.bottom() + 1) &&
                          test_frame.width() == outer.width(),
@@ -122,19 +130,32 @@ class Tst_Window_Manager : public QObject {
     // With ten rows the main window leaves too little room below it: the test dialog moves up just as far
     // as it takes to show whole.
     void testDialogStaysWholeOnTheScreen() {
-        QVERIFY(Show_Framed(test(), [this] { main()->est1Click(); }));
+        QVERIFY_SHOWN(test(), est1Click);
         const QRect frame = test()->frameGeometry();
         QVERIFY2(room().contains(frame),
                  qPrintable(QString("test %1 on %2").arg(Rect_Text(frame), Rect_Text(room()))));
         QCOMPARE(frame.bottom(), room().bottom());
     }
 
+    // The status bar's last panel ends inside the framed main window, whole.
+    void lastStatusPanelInsideTheWindow() {
+        Panel_Status_Bar* bar = main()->StatusBar1();
+        const QList<QLabel*> panels = bar->findChildren<QLabel*>();
+        QCOMPARE(panels.size(), 4);
+        const QRect last = panels[3]->geometry();
+        QVERIFY2(
+            bar->width() - 1 - last.right() == panels[0]->x() && bar->geometry().right() < main()->width(),
+            qPrintable(QString("last panel %1 in a bar %2 of a window %3 wide")
+                           .arg(Rect_Text(last), Rect_Text(bar->geometry()))
+                           .arg(main()->width())));
+    }
+
     // Below the automatic controls dialog, the settings dialog with its protocol panel unfolded is taller
     // than the room left on a 768-pixel screen: it moves up until its bottom edge, with "Close" and its
     // status bar, is on the screen.
     void settingsDialogStaysWholeOnTheScreen() {
-        QVERIFY(Show_Framed(autos(), [this] { main()->AutoControls1Click(); }));
-        QVERIFY(Show_Framed(settings(), [this] { main()->Settings3Click(); }));
+        QVERIFY_SHOWN(autos(), AutoControls1Click);
+        QVERIFY_SHOWN(settings(), Settings3Click);
         settings()->ui()->TntCheckBox1->setChecked(true);
         QTest::qWait(500);
         const QRect frame = settings()->frameGeometry();
@@ -144,7 +165,7 @@ class Tst_Window_Manager : public QObject {
         // Its second showing with the panel open stands whole as well.
         settings()->hide();
         QTest::qWait(200);
-        QVERIFY(Show_Framed(settings(), [this] { main()->Settings3Click(); }));
+        QVERIFY_SHOWN(settings(), Settings3Click);
         QVERIFY(room().contains(settings()->frameGeometry()));
         QVERIFY(room().contains(autos()->frameGeometry()));
     }
