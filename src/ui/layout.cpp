@@ -46,12 +46,13 @@ class Resize_Watcher : public QObject {
 };
 
 // What the frame and caption add to the window's client size. Once the window is shown the
-// platform knows it; before, the style's caption height and frame width stand in for it.
+// platform knows it; before, and while what it reports is no frame (smaller than the window, as it can be
+// while a window manager frames the window), the style's caption height and frame width stand in for it.
 QSize Frame_Allowance(const QWidget* window) {
     if (window->isVisible()) {
-        const QSize outer = window->frameGeometry().size();
-        const QSize inner = window->geometry().size();
-        return outer - inner;
+        const QSize allowance = window->frameGeometry().size() - window->geometry().size();
+        if (allowance.width() >= 0 && allowance.height() >= 0)
+            return allowance;
     }
     const QStyle* style = window->style();
     const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);

@@ -10,18 +10,30 @@
 
 namespace {
 
+// The frame around a window as Qt knows it; none where it knows none yet, or where what it has is no frame
+// (a side below zero, as Qt can report while the window manager is still framing the window).
 QMargins Margins_Of(const QWidget* window) {
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const bool whole = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return whole ? frame : QMargins();
+}
+
+// Whether the whole frame of a window stands on the available area of its screen.
+bool Whole_On_Screen(const QWidget* window, const QMargins& frame) {
+    const QRect outer = window->geometry().marginsAdded(frame);
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    return !screen || screen->availableGeometry().contains(outer);
 }
 
 void Place(QWidget* window, QPoint frame_top_left, const QMargins& frame);
 
 // Watches a window placed before the window manager had framed it, until the window is first drawn:
-// by then the window manager has told its frame. Where that frame differs from the one that stood in
-// for it (a resizable window has a deeper bottom edge, say), the window is placed again with it.
+// by then the window manager has told its frame. Where the frame that stood in for it was smaller (a
+// resizable window has a deeper bottom edge, say) and the window so reaches past the screen's edge, it
+// is placed again with its own frame.
 class Frame_Watch : public QObject {
   public:
     Frame_Watch(QWidget* window, QPoint frame_top_left, const QMargins& assumed)
@@ -41,7 +53,7 @@ class Frame_Watch : public QObject {
             const QMargins frame = Margins_Of(window_);
             if (!frame.isNull()) {
                 window_->removeEventFilter(this);
-                if (frame != assumed_) {
+                if (frame != assumed_ && !Whole_On_Screen(window_, frame)) {
                     QPointer<QWidget> window(window_);
                     const QPoint wanted = wanted_;
                     QTimer::singleShot(0, window_, [window, wanted, frame] {
