@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/setup.sh
-dir="$root/$(bash scripts/build.sh)"
+# Only the program and the simulated board it runs against: the tests and benchmarks are test.sh's.
+dir="$root/$(bash scripts/build.sh morvane board_sim)"
 mkdir -p "$dir/ports"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the run need, when they are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth xdotool imagemagick)
+  xvfb xauth xdotool imagemagick openbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHideEvent>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -16,6 +15,7 @@
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
+#include "ui/window_place.h"
 #include "ui_tform13.h"
 
 namespace {
@@ -98,18 +98,6 @@ Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second
             break;
     }
     return answer;
-}
-
-int Stack_Left(const QWidget* main, const QWidget* dialog) {
-    const QRect outer = main->frameGeometry();
-    int left = outer.left() + outer.width() + 20;
-    if (const QScreen* screen = main->screen()) {
-        const QRect room = screen->availableGeometry();
-        const int width = dialog->frameGeometry().width();
-        if (left + width > room.left() + room.width())
-            left = qMax(room.left(), room.left() + room.width() - width);
-    }
-    return left;
 }
 
 TForm13::TForm13(Program_Context& context, QWidget* parent)
@@ -243,7 +231,7 @@ void TForm13::Button3Click() {
 }
 
 // The automatic controls dialog and the settings dialog stack to the right of the main window: the one
-// shown second goes below the other.
+// shown second goes below the other, as far as the screen has room for it.
 void TForm13::FormShow() {
     const Program_Context& a = ctx();
     if (!a.Form1)
@@ -254,14 +242,14 @@ void TForm13::FormShow() {
         const QRect settings = a.Form2->frameGeometry();
         top = settings.top() + settings.height();
     }
-    move(Stack_Left(a.Form1, this), top);
+    Place_Frame(this, QPoint(main.left() + main.width() + 20, top), a.Form1);
 }
 
 void TForm13::FormHide() {
     const Program_Context& a = ctx();
     if (!a.Form1 || !a.Form2 || !a.Form2->isVisible())
         return;
-    a.Form2->move(a.Form2->x(), a.Form1->frameGeometry().top());
+    Place_Frame(a.Form2, QPoint(a.Form2->frameGeometry().left(), a.Form1->frameGeometry().top()), a.Form1);
 }
 
 void TForm13::showEvent(QShowEvent* event) {

@@ -19,11 +19,6 @@ struct Shedule_Answer {
 };
 Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second_correction);
 
-// Where a dialog that stacks to the right of the main window stands: 20 pixels right of the main
-// window's frame, or, where the main window's screen has no room there, moved left just as far as it
-// takes to show the dialog whole.
-int Stack_Left(const QWidget* main, const QWidget* dialog);
-
 // The automatic controls dialog: times, corrections and levels of the automatic brightness and
 // backlight, each group with its sub-mode (by time or by schedule file).
 class TForm13 : public QDialog {

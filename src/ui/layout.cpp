@@ -2,6 +2,7 @@
 #include "ui/layout.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QStyle>
 #include <QWindow>
@@ -11,6 +12,7 @@
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui/tablo_type.h"
+#include "ui/text_fit.h"
 #include "ui_tform1.h"
 #include "ui_tform12.h"
 #include "ui_tform2.h"
@@ -24,6 +26,9 @@ constexpr int kPanelGap = 5;   // between the rows panel and the controls panel
 constexpr int kBottomGap = 5;  // between the controls panel and the status bar
 constexpr int kRowPitch = 30;
 constexpr int kRowsPanelBase = 24;  // rows panel height = base + pitch x shown rows
+constexpr int kNameLeft = 10;       // a row's name label
+constexpr int kEditLeft = 232;      // a row's price edit
+constexpr int kNameGap = 6;         // the least space between a name and its price
 
 class Resize_Watcher : public QObject {
   public:
@@ -41,12 +46,13 @@ class Resize_Watcher : public QObject {
 };
 
 // What the frame and caption add to the window's client size. Once the window is shown the
-// platform knows it; before, the style's caption height and frame width stand in for it.
+// platform knows it; before, and while what it reports is no frame (smaller than the window, as it can be
+// while a window manager frames the window), the style's caption height and frame width stand in for it.
 QSize Frame_Allowance(const QWidget* window) {
     if (window->isVisible()) {
-        const QSize outer = window->frameGeometry().size();
-        const QSize inner = window->geometry().size();
-        return outer - inner;
+        const QSize allowance = window->frameGeometry().size() - window->geometry().size();
+        if (allowance.width() >= 0 && allowance.height() >= 0)
+            return allowance;
     }
     const QStyle* style = window->style();
     const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
@@ -83,9 +89,9 @@ void TForm1::FormResize() {
     for (int row = 1; row <= 10; ++row) {
         const int offset = kRowPitch * (row - 1);
         QLabel* name = Name_Label(row);
-        name->move(10, 15 + offset);
+        name->move(kNameLeft, 15 + offset);
         name->adjustSize();
-        Edit(row)->setGeometry(232, 10 + offset, 81, 33);
+        Edit(row)->setGeometry(kEditLeft, 10 + offset, 81, 33);
         Row_Check(row)->setGeometry(320, 15 + offset, 25, 17);
         const bool shown = row == 1 || products >= row;
         name->setVisible(shown);
@@ -134,7 +140,23 @@ void TForm2::Buttons_arrange() {
     m->Btn_Read_->move(m->ProgressBar1->x() + m->Btn_Send_->width() + 20, m->Btn_Read_->y());
 }
 
+// A name wider than the room left of the price is set in the condensed face of its family, and where it
+// is wider still, cut with an ellipsis; the whole name is then the label's tool tip.
 void TForm1::Set_Row_Name(int row, const QString& name) {
-    Name_Label(row)->setText(name);
-    Name_Label(row)->adjustSize();
+    QLabel* label = Name_Label(row);
+    constexpr int room = kEditLeft - kNameLeft - kNameGap;
+    Fit_Text_Face(label, name, room);
+    const QString shown = QFontMetrics(label->font()).elidedText(name, Qt::ElideRight, room);
+    // The label is its edit's buddy, which makes an "&" in its text the mark of a shortcut key; doubled, it
+    // shows as written.
+    label->setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    label->setToolTip(shown == name ? QString() : name);
+    label->adjustSize();
+
+    // A screen reader names the price edit by its label; where the label shows less than the whole name,
+    // or no name, the edit carries its name itself. The row's box says what it switches.
+    const QString row_name = name.isEmpty() ? QStringLiteral("Row %1").arg(row) : name;
+    Edit(row)->setAccessibleName(shown == name && !name.isEmpty() ? QString() : row_name);
+    Row_Check(row)->setAccessibleName(name.isEmpty() ? QStringLiteral("Send row %1").arg(row)
+                                                     : QStringLiteral("Send %1").arg(name));
 }

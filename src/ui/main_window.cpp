@@ -14,6 +14,7 @@
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui/test_dialog.h"
+#include "ui/window_place.h"
 #include "ui_tform1.h"
 #include "ui_tform2.h"
 
@@ -146,13 +147,15 @@ void TForm1::AutoControls1Click() {
     ctx().Form13->show();
 }
 
+// The test dialog goes directly below the main window, as wide as its frame, placed before it shows so
+// that its first showing stands where every later one does.
 void TForm1::est1Click() {
     TForm11* test = ctx().Form11;
     const QRect outer = frameGeometry();
+    const QMargins frame = Frame_Margins(test, this);
+    test->resize(outer.width() - frame.left() - frame.right(), test->height());
+    Place_Frame(test, QPoint(outer.left(), outer.top() + outer.height()), this);
     test->show();
-    const int frame_width = test->frameGeometry().width() - test->width();
-    test->resize(outer.width() - frame_width, test->height());
-    test->move(outer.left(), outer.top() + outer.height());
 }
 
 void TForm1::About2Click() {

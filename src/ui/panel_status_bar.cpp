@@ -2,6 +2,9 @@
 
 Panel_Status_Bar::Panel_Status_Bar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
+    // The bar keeps as much room at its right end as before its first panel, so that the last panel's
+    // edge shows clear of the window's frame.
+    setContentsMargins(0, 0, kEndMargin, 0);
     setPanels({{0, Qt::AlignLeft | Qt::AlignVCenter}});
 }
 
@@ -17,9 +20,13 @@ void Panel_Status_Bar::setPanels(const QList<Panel>& panels) {
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         const bool last = i == panels.size() - 1;
-        if (panels[i].width > 0)
+        // The last panel reaches at most its width and ends at the bar's right end where the window is
+        // narrower than the panels, as a panel cut off by the window's edge would not.
+        if (last)
+            l->setMaximumWidth(panels[i].width > 0 ? panels[i].width : QWIDGETSIZE_MAX);
+        else if (panels[i].width > 0)
             l->setFixedWidth(panels[i].width);
-        addWidget(l, last && panels[i].width <= 0 ? 1 : 0);
+        addWidget(l, last ? 1 : 0);
         labels_.append(l);
     }
 }

@@ -13,6 +13,7 @@
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/tablo_type.h"
+#include "ui/window_place.h"
 #include "ui_tform1.h"
 #include "ui_tform13.h"
 #include "ui_tform2.h"
@@ -122,7 +123,7 @@ void TForm2::FormShow() {
             const QRect autos = a.Form13->frameGeometry();
             top = autos.top() + autos.height();
         }
-        move(Stack_Left(main, this), top);
+        Place_Frame(this, QPoint(outer.left() + outer.width() + 20, top), main);
     }
 
     // Without a data file the rows have nothing to load: write one of ten zero values. A failed write
@@ -154,7 +155,7 @@ void TForm2::FormHide() {
     const Program_Context& a = ctx();
     if (!a.Form1 || !a.Form13 || !a.Form13->isVisible())
         return;
-    a.Form13->move(a.Form13->x(), a.Form1->frameGeometry().top());
+    Place_Frame(a.Form13, QPoint(a.Form13->frameGeometry().left(), a.Form1->frameGeometry().top()), a.Form1);
 }
 
 // "Close" takes the settings of the boxes, gives the rows their product names and saves.
@@ -206,11 +207,15 @@ void TForm2::TntCheckBox1Click() {
     setFixedSize(width(), height);
     bar->setGeometry(0, height - bar->height(), width(), bar->height());
 
+    // Grown, the dialog stays whole on the screen: it moves up as far as its new bottom needs.
+    const QWidget* main = ctx().Form1;
+    if (isVisible())
+        Place_Frame(this, frameGeometry().topLeft(), main);
     TForm13* autos = ctx().Form13;
     if (autos && autos->isVisible()) {
         const QRect own = frameGeometry();
         if (autos->frameGeometry().top() > own.top())
-            autos->move(autos->x(), own.top() + own.height());
+            Place_Frame(autos, QPoint(autos->frameGeometry().left(), own.top() + own.height()), main);
     }
 }
 

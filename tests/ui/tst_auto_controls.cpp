@@ -271,9 +271,9 @@ class Tst_Auto_Controls : public QObject {
         QCOMPARE(dialog()->pos(),
                  QPoint(left, settings->frameGeometry().top() + settings->frameGeometry().height()));
 
-        settings->move(500, 300);
+        settings->move(300, 300);
         dialog()->hide();
-        QCOMPARE(settings->pos(), QPoint(500, main->frameGeometry().top()));
+        QCOMPARE(settings->pos(), QPoint(300, main->frameGeometry().top()));
     }
 };
 

@@ -53,8 +53,12 @@ class Tst_Dialog_Placement : public QObject {
         QCOMPARE(settings()->pos(), QPoint(left, 40));
         autos()->show();
         QCOMPARE(autos()->pos(), QPoint(left, settings()->frameGeometry().bottom() + 1));
+        // Below the grown settings dialog, as far as the screen has room for the whole dialog.
         settings()->ui()->TntCheckBox1->setChecked(true);
-        QCOMPARE(autos()->y(), settings()->frameGeometry().bottom() + 1);
+        const QRect below = autos()->frameGeometry();
+        QCOMPARE(below.top(),
+                 qMin(settings()->frameGeometry().bottom() + 1, screen().bottom() + 1 - below.height()));
+        QVERIFY(screen().contains(below));
         settings()->hide();
         QCOMPARE(autos()->pos(), QPoint(left, 40));
     }
@@ -77,6 +81,27 @@ class Tst_Dialog_Placement : public QObject {
             QVERIFY(screen().contains(frame.topLeft()));
             dialog->hide();
         }
+    }
+
+    // Stacked below the automatic controls dialog, the settings dialog with its protocol panel unfolded
+    // is taller than the room left below: it moves up just as far as it takes to show its bottom edge,
+    // with "Close" and its status bar. Opened with the panel unfolded, it stands whole at once.
+    void keptWholeTopAndBottom() {
+        main()->move(20, 20);
+        main()->show();
+        autos()->show();
+        settings()->show();
+        settings()->ui()->TntCheckBox1->setChecked(true);
+        QRect frame = settings()->frameGeometry();
+        QCOMPARE(frame.bottom(), screen().bottom());
+        QVERIFY(screen().contains(frame));
+        QVERIFY(screen().contains(autos()->frameGeometry()));
+
+        settings()->hide();
+        settings()->show();
+        frame = settings()->frameGeometry();
+        QCOMPARE(frame.bottom(), screen().bottom());
+        QVERIFY(screen().contains(frame));
     }
 };
 

@@ -35,12 +35,25 @@ class Tst_Main_Window : public QObject {
                                     "Tools|Settings|Auto mode controls|Test", "About"}));
     }
 
+    // Four panels; the last one ends inside the window's right edge, whole, where the window has less
+    // room than the four widths.
     void statusBarPanels() {
-        Panel_Status_Bar* bar = fx->form1()->StatusBar1();
+        TForm1* form = fx->form1();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        fx->start();
+        Panel_Status_Bar* bar = form->StatusBar1();
         QCOMPARE(bar->panelCount(), 4);
-        const int widths[] = {210, 67, 45, 55};
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(bar->findChildren<QLabel*>()[i]->width(), widths[i]);
+        const QList<QLabel*> panels = bar->findChildren<QLabel*>();
+        const int widths[] = {210, 67, 45};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(panels[i]->width(), widths[i]);
+        const QRect last = panels[3]->geometry();
+        QVERIFY2(last.width() > 10 && last.width() <= 55, qPrintable(QString::number(last.width())));
+        // As much room after the last panel as before the first.
+        QVERIFY2(bar->width() - 1 - last.right() == panels[0]->x(),
+                 qPrintable(QString("%1 in %2").arg(last.right()).arg(bar->width())));
+        QCOMPARE(bar->geometry().right(), form->width() - 1);
     }
 
     void windowsExistHiddenAndTimersRun() {

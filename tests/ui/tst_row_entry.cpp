@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 #include "fixtures.h"
@@ -35,6 +36,28 @@ QByteArray Data_File_Line(const Program_Fixture& fx, int row) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll().split('\n').value(row - 1).trimmed();
+}
+
+// The most saturated colour drawn in a control, as how far its strongest channel stands above its
+// weakest, with that channel: navy ink is blue, maroon ink red, grey ink has neither.
+struct Ink {
+    int strength = 0;
+    char channel = ' ';  // 'r', 'g' or 'b'
+};
+
+Ink Ink_Of(QWidget* control) {
+    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            const int strength = qMax(r, qMax(g, b)) - qMin(r, qMin(g, b));
+            if (strength > ink.strength)
+                ink = {strength, r >= g && r >= b ? 'r' : g >= b ? 'g' : 'b'};
+        }
+    }
+    return ink;
 }
 
 }  // namespace
@@ -251,6 +274,36 @@ class Tst_Row_Entry : public QObject {
         form->ui()->CheckBox5a->setChecked(true);  // row 10, from the program
         QVERIFY(form->Edit(10)->isEnabled());
         QVERIFY(form->Name_Label(10)->isEnabled());
+    }
+
+    // As drawn: an enabled row's name is navy and its price maroon; a disabled row's name and price are
+    // grey; switched on again, the row takes its colours back.
+    void disabledRowIsDrawnGrey() {
+        TForm1* form = fx->form1();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        auto check = [form](int row, bool enabled) {
+            const Ink name = Ink_Of(form->Name_Label(row));
+            const Ink price = Ink_Of(form->Edit(row));
+            const QString seen = QString("row %1: name %2 %3, price %4 %5")
+                                     .arg(row)
+                                     .arg(name.channel)
+                                     .arg(name.strength)
+                                     .arg(price.channel)
+                                     .arg(price.strength);
+            if (enabled) {
+                QVERIFY2(name.channel == 'b' && name.strength > 80, qPrintable(seen));
+                QVERIFY2(price.channel == 'r' && price.strength > 80, qPrintable(seen));
+            } else {
+                QVERIFY2(name.strength < 30 && price.strength < 30, qPrintable(seen));
+            }
+        };
+        QCOMPARE(form->Name_Label(3)->text(), QString("REGULAR"));
+        check(3, true);
+        form->Row_Check(3)->setChecked(false);
+        check(3, false);
+        form->Row_Check(3)->setChecked(true);
+        check(3, true);
     }
 };
 

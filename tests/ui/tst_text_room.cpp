@@ -1,6 +1,7 @@
 // Every text the operator sees fits its control: labels, buttons, check boxes, radio items and group
 // titles in every window, and the error dialogs' lines and button stay clear of one another inside
 // the dialog. The status bar panels keep their fixed widths and are left out.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include "fixtures.h"
 #include "ui/about.h"
 #include "ui/program_context.h"
+#include "ui/tablo_type.h"
 #include "ui_tform10.h"
 #include "ui_tform8.h"
 #include "ui_tform9.h"
@@ -152,6 +154,35 @@ class Tst_Text_Room : public QObject {
         for (const Overflow& o : Overflows(w))
             lines << QString("%1 is %2 px wider than its room").arg(o.name).arg(o.excess);
         QVERIFY2(lines.isEmpty(), qPrintable(lines.join("; ")));
+    }
+
+    // A product name wider than the room left of its price is set in the condensed face of its family, and
+    // one too wide for that is cut with an ellipsis, the whole name then being the label's tool tip and
+    // the price edit's spoken name. No name runs under its price.
+    void longProductNamesStayClearOfThePrice() {
+        TForm1* form = fx->form1();
+        const QString condensed = QStringLiteral("EURO REGULAR 95");
+        const QString cut = QStringLiteral("EURO SUPER REGULAR UNLEADED 95");
+        fx->program->Form12->Name_Edit(1)->setText(condensed);
+        fx->program->Form12->Name_Edit(2)->setText(cut);
+        fx->program->Form2->Btn_OK_Click();
+
+        QLabel* first = form->Name_Label(1);
+        QCOMPARE(first->text(), condensed);
+        QCOMPARE(QFontInfo(first->font()).family(), QString("DejaVu Sans Condensed"));
+        QVERIFY(first->toolTip().isEmpty());
+        QLabel* second = form->Name_Label(2);
+        QVERIFY2(second->text().endsWith(QChar(0x2026)), qPrintable(second->text()));
+        QVERIFY(cut.startsWith(second->text().chopped(1)));
+        QCOMPARE(second->toolTip(), cut);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->Edit(2))->text(QAccessible::Name), cut);
+        QCOMPARE(QFontInfo(form->Name_Label(3)->font()).family(), QString("DejaVu Sans"));  // REGULAR fits
+        for (int row = 1; row <= 3; ++row) {
+            QLabel* label = form->Name_Label(row);
+            QVERIFY2(label->geometry().right() < form->Edit(row)->x(),
+                     qPrintable(QString("row %1 ends at %2").arg(row).arg(label->geometry().right())));
+            QVERIFY(Excess(label) <= 0);
+        }
     }
 
     // The three lines and the button of each error dialog stand inside its 392 x 116 client area,

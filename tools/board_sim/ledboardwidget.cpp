@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QTime>
 #include <QTimer>
+#include <cmath>
 
 #include "display_state.h"
 #include "protocol.h"
@@ -53,11 +54,15 @@ const QColor kLit(255, 40, 30);
 const QColor kUnlit(48, 8, 6);
 const QColor kBacklight(40, 44, 70);
 
-// The lit colour at a share of full brightness, never darker than an unlit segment.
+// The lit colour at a share of full brightness. The share is light given off; the screen's colour
+// values are gamma-encoded (about 2.2), so the share is encoded before it is laid between the unlit and
+// the fully lit colour. Every level then stands clearly above an unlit segment (the lowest at about
+// four tenths of the way) and each level clearly above the one below it.
 QColor litAt(double share) {
-    return QColor(qMax(kUnlit.red(), int(kLit.red() * share)),
-                  qMax(kUnlit.green(), int(kLit.green() * share)),
-                  qMax(kUnlit.blue(), int(kLit.blue() * share)));
+    const double t = std::pow(qBound(0.0, share, 1.0), 1 / 2.2);
+    auto mix = [t](int unlit, int lit) { return unlit + qRound((lit - unlit) * t); };
+    return QColor(mix(kUnlit.red(), kLit.red()), mix(kUnlit.green(), kLit.green()),
+                  mix(kUnlit.blue(), kLit.blue()));
 }
 
 // Digit proportions: width and the distance to the next digit, as parts of the height.
