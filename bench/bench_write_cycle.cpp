@@ -25,27 +25,31 @@ T Median(QList<T> values) {
     return values[values.size() / 2];
 }
 
-// The stamps written since offset: each request after an answer in this run, named by the request
-// before it and its own name ("WHO>SEND"), with the time since that answer's last byte in ms.
-QList<std::pair<QByteArray, double>> Turnarounds(const QString& path, qint64& offset) {
+// The stamps written since offset, one per answer: when its request's first byte arrived and when
+// its last byte left. Each request after the first, named by the request before it and its own name
+// ("WHO>SEND"), with the time since the previous answer's last byte in ms.
+QList<std::pair<QByteArray, double>> Turnarounds(const QString& path, qint64& offset,
+                                                 const QList<QByteArray>& requests) {
     QFile f(path);
     QList<std::pair<QByteArray, double>> out;
     if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
         return out;
     const QByteArray text = f.readAll();
     offset += text.size();
-    qint64 answer_end = -1;
-    QByteArray previous;
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2 && parts[0] == "answer-end") {
-            answer_end = parts[1].toLongLong();
-        } else if (parts.size() == 3 && parts[0] == "request") {
-            if (answer_end >= 0 && !previous.isEmpty())
-                out.append({previous + '>' + parts[2], (parts[1].toLongLong() - answer_end) / 1e6});
-            previous = parts[2];
-            answer_end = -1;
-        }
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeAll(QByteArray());
+    if (lines.size() != requests.size())
+        return out;  // not one answer a request: no pairing to trust
+    qint64 previous_end = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> parts = lines[i].split(' ');
+        if (parts.size() != 3)
+            return {};
+        const QByteArray name = requests[i].left(requests[i].indexOf('='));
+        if (previous_end >= 0)
+            out.append({requests[i - 1].left(requests[i - 1].indexOf('=')) + '>' + name,
+                        (parts[0].toLongLong() - previous_end) / 1e6});
+        previous_end = parts[1].toLongLong();
     }
     return out;
 }
@@ -68,10 +72,10 @@ int main(int argc, char** argv) {
     QList<QByteArray> order;
     double wire_all = 0, wire_answers = 0;
     qint64 stamps_read = 0;
-    for (int run = 0; run < 9; ++run) {
+    for (int run = 0; run < 21; ++run) {
         fx.ctx().Form2->ui()->Memo3->clear();
         const int before = sim.received().size();
-        Turnarounds(stamps, stamps_read);  // what came before this run
+        Turnarounds(stamps, stamps_read, {});  // what came before this run
         QElapsedTimer t;
         t.start();
         fx.form1()->Upload_Values();
@@ -82,7 +86,8 @@ int main(int argc, char** argv) {
             continue;
         }
         Spin_Events(20);  // the last stamps reach the file
-        for (const auto& [name, ms] : Turnarounds(stamps, stamps_read)) {
+        const QList<QByteArray> requests = sim.received().mid(before);
+        for (const auto& [name, ms] : Turnarounds(stamps, stamps_read, requests)) {
             if (!turnaround.contains(name))
                 order << name;
             turnaround[name] << ms;

@@ -5,6 +5,7 @@
 
 #include "app/audit_sink.h"
 #include "session/board_session.h"
+#include "ui/bundled_fonts.h"
 #include "ui/mode_selection.h"
 #include "ui/program_context.h"
 #include "ui_tform1.h"
@@ -35,6 +36,10 @@ void Init_Application() {
     // title, and each window's title is exactly its caption. A message box without a caption of
     // its own still falls back to this name.
     QApplication::setApplicationName(QStringLiteral("Morvane"));
+    // The windows' texts in the fonts they are laid out with, whatever the system has or prefers
+    // (Windows would give Segoe UI, a Linux desktop its own choice).
+    Load_Bundled_Fonts();
+    QApplication::setFont(Window_Font());
 }
 
 Program::Program(Port_Opener opener) : host(context) {
@@ -43,8 +48,10 @@ Program::Program(Port_Opener opener) : host(context) {
     // The session first: the windows' start-up step opens the saved port through it.
     session = std::make_unique<Board_Session>(a.settings, std::move(opener));
     if (!session_opener_given) {
-        session->Set_Opener([&a](const QString& port_name) {
-            return System_Port_Opener(a.Program_Dir, a.Baud_Text, a.Parity_Text)(port_name);
+        // Ports open away from the window's thread where that can take a while (Windows).
+        session->Set_Deferred_Opener([&a](const QString& port_name, QObject* context, Port_Open_Done done) {
+            System_Deferred_Port_Opener(a.Program_Dir, a.Baud_Text, a.Parity_Text)(port_name, context,
+                                                                                   std::move(done));
         });
     }
     a.session = session.get();

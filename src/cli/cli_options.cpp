@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <cmath>
 
+#include "ui/app_version.h"
+
 namespace {
 
 const char* const kDescription =
@@ -67,6 +69,7 @@ Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& defau
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     const QCommandLineOption dir(QStringLiteral("dir"),
                                  QStringLiteral("Take the settings, data and log files and ports/ from DIR."),
                                  QStringLiteral("DIR"));
@@ -79,7 +82,7 @@ Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& defau
     const QCommandLineOption interval(QStringLiteral("interval"),
                                       QStringLiteral("watch: seconds between two checks (default 60)."),
                                       QStringLiteral("SECONDS"));
-    parser.addOptions({help, dir, port, json, interval});
+    parser.addOptions({help, version, dir, port, json, interval});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("send, read, verify, watch or ports"));
 
@@ -102,6 +105,12 @@ Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& defau
         Cli_Parse result;
         result.kind = Cli_Parse::Kind::Help;
         result.message = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        Cli_Parse result;
+        result.kind = Cli_Parse::Kind::Help;
+        result.message = QStringLiteral("morvane-cli %1\n").arg(QLatin1String(kVersionText));
         return result;
     }
     const QStringList words = parser.positionalArguments();

@@ -20,7 +20,7 @@ struct Cli_Parse {
     // For Bad_Usage: json tells whether --json was among the arguments, command is the one named
     // (send when none could be told).
     Cli_Options options;
-    QString message;  // the help text, or why the command line is refused
+    QString message;  // the help or version text, or why the command line is refused
 };
 
 // Parses the arguments (the program's name first). default_dir is the program's own folder, used

@@ -6,12 +6,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 
 #include "app/audit_sink.h"
+#include "cli/console_text.h"
 #include "session/port_listing.h"
 #include "session/port_names.h"
-#include "session/qt_serial_line.h"
+#include "session/system_line.h"
 
 namespace {
 
@@ -21,14 +21,11 @@ constexpr int kSettle_Ms = 200;
 const QString kPort_Busy = QStringLiteral("port busy");
 
 void Out(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    Write_Out(text + QLatin1Char('\n'));
 }
 
 void Err(const QString& text) {
-    std::fputs(("morvane-cli: " + text + '\n').toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    Write_Err(QStringLiteral("morvane-cli: ") + text + QLatin1Char('\n'));
 }
 
 // The exit status that follows from how an operation ended, as the window program reports it.
@@ -63,15 +60,18 @@ QString Row_List(const QList<int>& rows) {
 }  // namespace
 
 Cli_Runner::Cli_Runner(Cli_Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+    // A port given by its name is written as the program writes it ("com12" is COM12 on Windows).
+    if (const QString name = Port_Names::Port_Name_Of(options_.port); !name.isEmpty())
+        options_.port = name;
     // COM names lead where the ports folder or the fixed table says; any other name is a device.
     auto opener = [this](const QString& name) -> std::unique_ptr<Serial_Line> {
-        const bool com_name = name.startsWith(QLatin1String("COM")) && !name.contains(QLatin1Char('/'));
+        const bool com_name = !Port_Names::Port_Name_Of(name).isEmpty();
         const QString device = com_name ? Port_Names::Device_Path(name, options_.dir) : name;
         if (device.isEmpty()) {
             last_open_failure_ = Port_Open_Failure::Not_Found;
             return nullptr;
         }
-        auto line = Qt_Serial_Line::Open(device, 9600, Parity::None, &last_open_failure_);
+        auto line = Open_System_Line(device, 9600, Parity::None, &last_open_failure_);
         if (last_open_failure_ == Port_Open_Failure::Busy)
             busy_seen_ = true;
         return line;
@@ -223,6 +223,8 @@ void Cli_Runner::Start() {
             QJsonArray list;
             for (const Listed_Port& p : ports) {
                 QJsonObject o{{"name", p.name}, {"device", p.device}, {"present", p.present}};
+                if (!p.description.isEmpty())
+                    o.insert("description", p.description);
                 if (p.usb) {
                     o.insert("usb", QJsonObject{{"vendor", p.usb->vendor_id},
                                                 {"product", p.usb->product_id},
@@ -241,6 +243,8 @@ void Cli_Runner::Start() {
                 QString line = p.name + QLatin1Char(' ') + p.device;
                 if (!p.present)
                     line += QStringLiteral(" (absent)");
+                if (!p.description.isEmpty())
+                    line += QStringLiteral(" \"%1\"").arg(p.description);
                 if (p.usb)
                     line += QStringLiteral(" usb %1:%2 serial %3 (%4 %5)")
                                 .arg(p.usb->vendor_id, p.usb->product_id, p.usb->serial, p.usb->manufacturer,

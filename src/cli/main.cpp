@@ -1,48 +1,11 @@
 // morvane-cli: the price board's companion command, a second front end on the board session.
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
-#include <cstdio>
 
 #include "cli/cli_options.h"
 #include "cli/cli_runner.h"
-
-namespace {
-
-int signal_pipe[2] = {-1, -1};
-
-void On_Signal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &byte, 1);
-}
-
-// SIGINT and SIGTERM become a readable byte on a socket that the event loop watches, so the
-// command ends from the loop, never inside the handler.
-bool Route_Signals(QObject* owner, std::function<void()> on_signal) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0)
-        return false;
-    auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner,
-                     [notifier, on_signal = std::move(on_signal)] {
-                         char byte = 0;
-                         [[maybe_unused]] const ssize_t n = ::read(signal_pipe[0], &byte, 1);
-                         notifier->setEnabled(false);
-                         on_signal();
-                     });
-    struct sigaction action {};
-    action.sa_handler = On_Signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    return true;
-}
-
-}  // namespace
+#include "cli/console_text.h"
+#include "cli/stop_requests.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -50,12 +13,11 @@ int main(int argc, char** argv) {
     const Cli_Parse parse =
         Parse_Cli_Arguments(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
     if (parse.kind == Cli_Parse::Kind::Help) {
-        std::fputs(parse.message.toUtf8().constData(), stdout);
+        Write_Out(parse.message);
         return Exit_Done;
     }
     if (parse.kind == Cli_Parse::Kind::Bad_Usage) {
-        std::fprintf(stderr, "morvane-cli: %s\nTry 'morvane-cli --help'.\n",
-                     parse.message.toUtf8().constData());
+        Write_Err(QStringLiteral("morvane-cli: %1\nTry 'morvane-cli --help'.\n").arg(parse.message));
         if (parse.options.json)
             Print_Bad_Input_Json(parse.options.command, parse.message);
         return Exit_Bad_Usage;
@@ -63,8 +25,9 @@ int main(int argc, char** argv) {
 
     Cli_Runner runner(parse.options);
     QObject::connect(&runner, &Cli_Runner::finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
-    if (parse.options.command == Cli_Command::Watch && !Route_Signals(&app, [&runner] { runner.Stop(); })) {
-        std::fputs("morvane-cli: cannot set up signal handling\n", stderr);
+    if (parse.options.command == Cli_Command::Watch &&
+        !Route_Stop_Requests(&app, [&runner] { runner.Stop(); })) {
+        Write_Err(QStringLiteral("morvane-cli: cannot set up signal handling\n"));
         return Exit_Bad_Usage;
     }
     QTimer::singleShot(0, &runner, &Cli_Runner::Start);

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "files/append_line.h"
+
 namespace {
 
 constexpr int kRows = 10;
@@ -124,32 +126,11 @@ QString Audit_Log_Path(const QString& folder) {
 
 QString Append_Audit_Record(const QString& folder, const Audit_Record& record) {
     const QString path = Audit_Log_Path(folder);
-    const auto failure = [&path](const QString& reason) {
-        return QStringLiteral("Unable to write to %1: %2")
-            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason);
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        return failure(file.errorString());
-
-    QByteArray bytes = Audit_Record_Json(record) + '\n';
-    // A torn last line gets its end first, so that the new record is a line of its own.
-    const qint64 size = file.size();
-    if (size > 0) {
-        char last = '\n';
-        if (!file.seek(size - 1) || !file.getChar(&last))
-            return failure(file.errorString());
-        if (last != '\n')
-            bytes.prepend('\n');
-    }
-    // One write for the whole line: the file is opened for appending, so it lands at the end
-    // wherever the read above left the position.
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size())
-        return failure(written < 0 ? file.errorString() : QStringLiteral("short write"));
-    if (!file.flush())
-        return failure(file.errorString());
-    return {};
+    const QString reason = Append_Whole_Line(path, Audit_Record_Json(record));
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("Unable to write to %1: %2")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason);
 }
 
 QList<Audit_Record> Read_Audit_Log(const QString& folder) {

@@ -11,11 +11,7 @@ Detached_Starter& Test_Starter() {
 }  // namespace
 
 bool Start_Text_Editor(const QString& path) {
-#ifdef Q_OS_WIN
-    const QString program = QStringLiteral("notepad.exe");
-#else
-    const QString program = QStringLiteral("xdg-open");
-#endif
+    const QString program = Text_Editor_Program();
     const QStringList arguments{path};
     if (Test_Starter())
         return Test_Starter()(program, arguments);

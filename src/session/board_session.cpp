@@ -32,6 +32,23 @@ std::array<QByteArray, 10> Wire_Rows(const Upload_Rows& rows, int digit_count) {
     return Values_Fields(rows.values, rows.enabled, digit_count);
 }
 
+// ---- what the front ends hear
+
+void Board_Session::Tell(std::function<void()> notice) {
+    if (defer_notices_)
+        pending_notices_.push_back(std::move(notice));
+    else
+        notice();
+}
+
+void Board_Session::Flush_Notices() {
+    defer_notices_ = false;
+    std::vector<std::function<void()>> pending;
+    pending.swap(pending_notices_);
+    for (const auto& notice : pending)
+        notice();
+}
+
 // ---- the serial line
 
 void Board_Session::Attach_Line() {
@@ -41,6 +58,8 @@ void Board_Session::Attach_Line() {
 }
 
 void Board_Session::Close() {
+    ++open_ticket_;  // an open still under way is not taken any more
+    opening_ = false;
     if (!handle_.line) {
         Close_Port(handle_);
         return;
@@ -55,13 +74,45 @@ void Board_Session::Close() {
         QTimer::singleShot(0, this, [this] { retired_.clear(); });
 }
 
-void Board_Session::Select_Port(const QString& port_name) {
-    port_name_ = port_name;
-    if (!handle_.Is_Zero())
+void Board_Session::Reopen(const QString& port_name, std::function<void()> then) {
+    if (!handle_.Is_Zero() || opening_)
         Close();
-    handle_ = Open_Port(opener_, port_name);
-    Attach_Line();
-    emit portSelected(port_name, handle_.Is_Invalid());
+    if (!deferred_opener_) {
+        handle_ = Open_Port(opener_, port_name);
+        Attach_Line();
+        then();
+        return;
+    }
+    const quint64 ticket = ++open_ticket_;
+    opening_ = true;
+    deferred_opener_(port_name, this,
+                     [this, ticket, then = std::move(then)](std::unique_ptr<Serial_Line> line) {
+                         if (ticket != open_ticket_) {
+                             if (line)
+                                 line->Close();  // superseded by a later open or a close
+                             return;
+                         }
+                         opening_ = false;
+                         handle_ = Open_Port(std::move(line));
+                         Attach_Line();
+                         then();
+                     });
+}
+
+void Board_Session::Select_Port(const QString& port_name, std::function<void(bool opened)> done) {
+    if (searching_) {
+        // A search is choosing the port (an operation waits for it): it opens the port it chose and
+        // reports it. Taking its port away here would leave the search without an end.
+        if (done)
+            done(false);
+        return;
+    }
+    port_name_ = port_name;
+    Reopen(port_name, [this, port_name, done = std::move(done)] {
+        Tell([this, port_name, failed = handle_.Is_Invalid()] { emit portSelected(port_name, failed); });
+        if (done)
+            done(handle_.Is_Valid());
+    });
 }
 
 void Board_Session::Take_Bytes() {
@@ -86,9 +137,9 @@ void Board_Session::Listener_Line_Complete(const QByteArray& line) {
     line_.Clear();
     if (line.isEmpty())
         return;
-    emit lineReceived(line);
+    Tell([this, line] { emit lineReceived(line); });
     if (const auto event = Parse_Event_Line(line))
-        emit eventReceived(*event);
+        Tell([this, event = *event] { emit eventReceived(event); });
 }
 
 // ---- the exchange
@@ -111,7 +162,6 @@ void Board_Session::Start_Attempt() {
     x.reply_line.clear();
     x.modem_line = false;
     line_.Clear();
-    emit attemptStarted(x.framed, x.limit);
     Write_Command(handle_, x.framed);
     // The attempt has timed out once more than the limit has passed since the line has gone out.
     // The write returns as soon as the driver has the bytes; they take their wire time at the
@@ -120,6 +170,10 @@ void Board_Session::Start_Attempt() {
     const qint64 wire_us = handle_.line ? handle_.line->Wire_Time_Us(x.framed.size()) : 0;
     x.sent_at = clock_->Now_Ms() + (wire_us + 999) / 1000;
     clock_->Wake_At(x.sent_at + x.limit + 1);
+    // The request is on its way: what the front ends do about the steps before it runs now, while
+    // the board reads and answers.
+    Flush_Notices();
+    emit attemptStarted(x.framed, x.limit);
     // Bytes may already wait (a line that answers at once); take them in the next turn of the loop.
     QTimer::singleShot(0, this, &Board_Session::Take_Bytes);
 }
@@ -128,7 +182,7 @@ void Board_Session::Reply_Line_Complete(const QByteArray& line) {
     Exchange_State& x = exchange_;
     if (line != x.request)
         x.reply_line = line;  // an echo of the request is never the answer
-    emit lineReceived(line);
+    Tell([this, line] { emit lineReceived(line); });
     switch (Classify_Reply(x.reply_line, x.modem_line)) {
         case Reply_Kind::Read:
             Attempt_Ended(Outcome::Read_Answer);
@@ -171,9 +225,13 @@ void Board_Session::Attempt_Ended(Outcome outcome) {
     Exchange_Result result{outcome, x.reply_line};
     auto done = std::move(x.done);
     x = Exchange_State();
-    emit exchangeEnded(outcome);
+    // From here to the next request (an operation's next step) the front ends hear of the steps only
+    // once that request has gone out; when none follows at once, as this ends.
+    defer_notices_ = true;
+    Tell([this, outcome] { emit exchangeEnded(outcome); });
     if (done)
         done(result);
+    Flush_Notices();
     if (!exchange_.active)
         QTimer::singleShot(0, this, &Board_Session::Take_Bytes);  // what followed goes to the listener
 }
@@ -191,8 +249,9 @@ void Board_Session::Search(std::function<void(bool found)> done) {
 }
 
 void Board_Session::Start_Search(std::function<void(bool found)> done) {
-    emit searchStarted();
+    Tell([this] { emit searchStarted(); });
     port_found_ = false;
+    searching_ = true;
     search_done_ = std::move(done);
     search_next_ = 3;
     search_found_.clear();
@@ -201,39 +260,55 @@ void Board_Session::Start_Search(std::function<void(bool found)> done) {
 }
 
 void Board_Session::Search_Next() {
-    while (search_next_ <= 256) {
-        const QString name = QStringLiteral("COM%1").arg(search_next_++);
-        port_name_ = name;
-        if (!handle_.Is_Zero())
-            Close();
-        handle_ = Open_Port(opener_, name);
-        if (!handle_.Is_Valid())
-            continue;
-        Attach_Line();
-        if (search_first_opened_.isEmpty())
-            search_first_opened_ = name;
-        emit searchPortOpened(name);
-        Exchange(Identity_Request(), [this, name](const Exchange_Result& r) {
-            if (r.outcome == Outcome::Identity) {
-                port_found_ = true;
-                search_found_ = name;
-                Search_Finished();
-            } else {
-                Search_Next();
-            }
-        });
+    // A port that does not open goes on to the next one. An open that ends at once does so in this
+    // loop rather than by calling in again, so 254 absent names do not stack 254 calls deep.
+    if (search_stepping_) {
+        search_step_due_ = true;
         return;
     }
-    Search_Finished();
+    search_stepping_ = true;
+    do {
+        search_step_due_ = false;
+        if (search_next_ > 256) {
+            search_stepping_ = false;
+            Search_Finished();
+            return;
+        }
+        const QString name = QStringLiteral("COM%1").arg(search_next_++);
+        port_name_ = name;
+        Reopen(name, [this, name] { Search_Port_Ended(name); });
+    } while (search_step_due_);
+    search_stepping_ = false;
+}
+
+void Board_Session::Search_Port_Ended(const QString& name) {
+    if (!handle_.Is_Valid()) {
+        Search_Next();
+        return;
+    }
+    if (search_first_opened_.isEmpty())
+        search_first_opened_ = name;
+    Tell([this, name] { emit searchPortOpened(name); });
+    Exchange(Identity_Request(), [this, name](const Exchange_Result& r) {
+        if (r.outcome == Outcome::Identity) {
+            port_found_ = true;
+            search_found_ = name;
+            Search_Finished();
+        } else {
+            Search_Next();
+        }
+    });
 }
 
 void Board_Session::Search_Finished() {
     // The board's port, or else the lowest that opened, or none; it is closed and opened again.
-    Select_Port(port_found_ ? search_found_ : search_first_opened_);
-    auto done = std::move(search_done_);
-    search_done_ = nullptr;
-    if (done)
-        done(port_found_);
+    searching_ = false;
+    Select_Port(port_found_ ? search_found_ : search_first_opened_, [this](bool) {
+        auto done = std::move(search_done_);
+        search_done_ = nullptr;
+        if (done)
+            done(port_found_);
+    });
 }
 
 // ---- the operations
@@ -267,7 +342,7 @@ Board_Session::Request Board_Session::Request_Verify(const std::array<QByteArray
         return Request::Refused;
     Begin(Operation::Verify, Phase::Searching);
     expected_rows_ = expected_rows;
-    emit operationStarted(Operation::Verify);
+    Tell([this] { emit operationStarted(Operation::Verify); });
     Operation_Search([this](bool found) {
         if (!found) {
             Finish(Operation::Verify, Outcome::No_Port);
@@ -320,7 +395,7 @@ void Board_Session::Operation_Search(std::function<void(bool found)> done) {
 void Board_Session::Start_Upload(Upload_Request upload) {
     Begin(Operation::Upload, Phase::Searching);
     upload_ = std::move(upload);
-    emit operationStarted(Operation::Upload);
+    Tell([this] { emit operationStarted(Operation::Upload); });
     Operation_Search([this](bool found) {
         if (!found)
             Finish(Operation::Upload, Outcome::No_Port);
@@ -331,7 +406,7 @@ void Board_Session::Start_Upload(Upload_Request upload) {
 
 void Board_Session::Upload_Send() {
     phase_ = Phase::Sending_Values;
-    emit operationSending();
+    Tell([this] { emit operationSending(); });
     sent_rows_ = upload_.take_rows ? upload_.take_rows() : std::array<QByteArray, 10>();
     rows_sent_ = true;
     Exchange(Values_Line(sent_rows_), [this](const Exchange_Result& r) {
@@ -357,7 +432,7 @@ void Board_Session::Upload_Settings(std::optional<QByteArray> line) {
         return;
     }
     Exchange(*line, [this](const Exchange_Result& r) {
-        emit settingsLineEnded(r.outcome);
+        Tell([this, outcome = r.outcome] { emit settingsLineEnded(outcome); });
         switch (r.outcome) {
             case Outcome::Ok:
                 Upload_Verify();
@@ -375,9 +450,9 @@ void Board_Session::Upload_Settings(std::optional<QByteArray> line) {
 
 void Board_Session::Upload_Verify() {
     phase_ = Phase::Reading;
-    emit operationStarted(Operation::Read_Back);
+    Tell([this] { emit operationStarted(Operation::Read_Back); });
     Read_Step(true, [this](Outcome outcome) {
-        emit uploadReadBackEnded(outcome);
+        Tell([this, outcome] { emit uploadReadBackEnded(outcome); });
         // No valid answer counts as rows that differ.
         if (outcome == Outcome::Ok || outcome == Outcome::Undecided)
             outcome = reading_ && Holds_Rows(*reading_, sent_rows_) ? Outcome::Ok : Outcome::Differs;
@@ -387,7 +462,7 @@ void Board_Session::Upload_Verify() {
 
 void Board_Session::Start_Read_Back() {
     Begin(Operation::Read_Back, Phase::Searching);
-    emit operationStarted(Operation::Read_Back);
+    Tell([this] { emit operationStarted(Operation::Read_Back); });
     Operation_Search([this](bool found) {
         if (!found)
             Finish(Operation::Read_Back, Outcome::No_Port);
@@ -398,7 +473,7 @@ void Board_Session::Start_Read_Back() {
 
 void Board_Session::Read_Step(bool verifying, std::function<void(Outcome)> done) {
     phase_ = Phase::Reading;
-    emit operationReading();
+    Tell([this] { emit operationReading(); });
     Exchange(Read_Request(), [this, verifying, done = std::move(done)](const Exchange_Result& r) {
         if (r.outcome == Outcome::Ok || r.outcome == Outcome::Identity) {
             done(Outcome::Undecided);  // a line that is no answer: nothing is taken
@@ -421,12 +496,13 @@ void Board_Session::Read_Step(bool verifying, std::function<void(Outcome)> done)
                 break;
         }
         reading_ = std::move(answer.reading);
-        emit readAnswerTaken(*reading_, verifying);
+        Tell([this, reading = *reading_, verifying] { emit readAnswerTaken(reading, verifying); });
         done(Outcome::Ok);
     });
 }
 
 void Board_Session::Finish(Operation operation, Outcome outcome) {
+    Flush_Notices();  // the steps' notices, in their order, before the end
     phase_ = Phase::Idle;
     if (audit_ && (operation == Operation::Upload || operation == Operation::Verify)) {
         Audit_Entry entry;

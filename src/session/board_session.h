@@ -80,9 +80,18 @@ class Board_Session : public QObject {
     // open port as it is.
     void Set_Search_Before_Operations(bool search) { search_first_ = search; }
     void Set_Opener(Port_Opener opener) { opener_ = std::move(opener); }
+    // An opener that may take its time; when set it is used instead of the plain one. The session
+    // goes on with the port once the open has ended, from the event loop: the window never waits
+    // for a port that is slow to open.
+    void Set_Deferred_Opener(Deferred_Port_Opener opener) { deferred_opener_ = std::move(opener); }
 
-    // Makes the named port the open one (the port box's change handler). An empty name fails.
-    void Select_Port(const QString& port_name);
+    // Makes the named port the open one (the port box's change handler). An empty name fails. The
+    // front end hears portSelected once the open has ended, and so does done when given; with a plain
+    // opener both before this returns. While a search runs it is the search that chooses: nothing
+    // is opened, and done hears false.
+    void Select_Port(const QString& port_name, std::function<void(bool opened)> done = {});
+    // Whether a port is being opened now (a deferred open that has not ended).
+    bool Opening() const { return opening_; }
     const Serial_Handle& Port_Handle() const { return handle_; }
     // The port last selected or tried (empty before any).
     const QString& Port_Name() const { return port_name_; }
@@ -184,7 +193,14 @@ class Board_Session : public QObject {
         std::function<void(const Exchange_Result&)> done;
     };
 
+    // A notice to the front ends: now, or, between the end of an exchange and the next request,
+    // once that request has been written (or nothing followed at once), in the order told.
+    void Tell(std::function<void()> notice);
+    void Flush_Notices();
     void Attach_Line();
+    // Closes the open port, then opens the named one; then() runs once the open has ended, with
+    // the new handle in place. A later open or Close() cancels a pending one's then().
+    void Reopen(const QString& port_name, std::function<void()> then);
     void Take_Bytes();
     void Reply_Line_Complete(const QByteArray& line);
     void Listener_Line_Complete(const QByteArray& line);
@@ -194,6 +210,7 @@ class Board_Session : public QObject {
 
     void Start_Search(std::function<void(bool found)> done);
     void Search_Next();
+    void Search_Port_Ended(const QString& port_name);
     void Search_Finished();
 
     void Begin(Operation operation, Phase phase);
@@ -209,6 +226,9 @@ class Board_Session : public QObject {
 
     const Program_Settings& settings_;
     Port_Opener opener_;
+    Deferred_Port_Opener deferred_opener_;
+    quint64 open_ticket_ = 0;  // the latest open's number: an older open's result is dropped
+    bool opening_ = false;
     Session_Clock* clock_;
     Serial_Handle handle_;
     QString port_name_;
@@ -222,6 +242,9 @@ class Board_Session : public QObject {
     int search_next_ = 3;
     QString search_found_;
     QString search_first_opened_;
+    bool searching_ = false;        // from Search() until the chosen port is being opened
+    bool search_stepping_ = false;  // Search_Next is on the stack (a port that opened at once)
+    bool search_step_due_ = false;
     bool port_found_ = false;
 
     // The operation in progress and its phase; the upload that waits and whether it is held.
@@ -232,6 +255,8 @@ class Board_Session : public QObject {
     bool held_ = false;
     bool search_first_ = true;
     Audit_Sink audit_;
+    bool defer_notices_ = false;
+    std::vector<std::function<void()>> pending_notices_;
     std::array<QByteArray, 10> sent_rows_;  // the upload's rows as they went on the wire
     bool rows_sent_ = false;
     std::optional<Board_Reading> reading_;      // the operation's valid read answer

@@ -1,23 +1,52 @@
 #include "session/comm_functions.h"
 
 #include "session/port_names.h"
-#include "session/qt_serial_line.h"
+#include "session/system_line.h"
+
+namespace {
+
+struct Line_Settings {
+    int baud = 9600;
+    Parity parity = Parity::None;
+};
+
+Line_Settings Settings_From(const QString& baud_text, const QString& parity_text) {
+    Line_Settings s;
+    bool numeric = false;
+    const int baud = baud_text.toInt(&numeric);
+    if (numeric && baud > 0)
+        s.baud = baud;  // the program always passes "9600"
+    s.parity = Parity_From_Text(parity_text);
+    return s;
+}
+
+}  // namespace
 
 Port_Opener System_Port_Opener(const QString& program_dir, const QString& baud_text,
                                const QString& parity_text) {
-    bool numeric = false;
-    int baud = baud_text.toInt(&numeric);
-    if (!numeric || baud <= 0)
-        baud = 9600;  // the program always passes "9600"
-    const Parity parity = Parity_From_Text(parity_text);
-    return [program_dir, baud, parity](const QString& port_name) -> std::unique_ptr<Serial_Line> {
-        return Qt_Serial_Line::Open(Port_Names::Device_Path(port_name, program_dir), baud, parity);
+    const Line_Settings s = Settings_From(baud_text, parity_text);
+    return [program_dir, s](const QString& port_name) -> std::unique_ptr<Serial_Line> {
+        return Open_System_Line(Port_Names::Device_Path(port_name, program_dir), s.baud, s.parity);
+    };
+}
+
+Deferred_Port_Opener System_Deferred_Port_Opener(const QString& program_dir, const QString& baud_text,
+                                                 const QString& parity_text) {
+    const Line_Settings s = Settings_From(baud_text, parity_text);
+    return [program_dir, s](const QString& port_name, QObject* context, Port_Open_Done done) {
+        Open_System_Line_Deferred(Port_Names::Device_Path(port_name, program_dir), s.baud, s.parity, context,
+                                  [done = std::move(done)](std::unique_ptr<Serial_Line> line,
+                                                           Port_Open_Failure) { done(std::move(line)); });
     };
 }
 
 Serial_Handle Open_Port(const Port_Opener& opener, const QString& port_name) {
+    return Open_Port(opener ? opener(port_name) : nullptr);
+}
+
+Serial_Handle Open_Port(std::unique_ptr<Serial_Line> line) {
     Serial_Handle handle;
-    handle.line = opener ? opener(port_name) : nullptr;
+    handle.line = std::move(line);
     if (!handle.line) {
         handle.state = Serial_Handle::State::Invalid;
         return handle;

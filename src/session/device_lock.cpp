@@ -1,98 +1,19 @@
 #include "session/device_lock.h"
 
-#include <QFileInfo>
 #include <utility>
-
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 Device_Lock::~Device_Lock() {
     Release();
 }
 
 Device_Lock::Device_Lock(Device_Lock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), device_(std::move(other.device_)) {}
+    : handle_(std::exchange(other.handle_, -1)), device_(std::move(other.device_)) {}
 
 Device_Lock& Device_Lock::operator=(Device_Lock&& other) noexcept {
     if (this != &other) {
         Release();
-        fd_ = std::exchange(other.fd_, -1);
+        handle_ = std::exchange(other.handle_, -1);
         device_ = std::move(other.device_);
     }
     return *this;
 }
-
-#ifdef Q_OS_WIN
-
-// The system's own ports admit one holder by themselves.
-Port_Open_Failure Device_Lock::Acquire(const QString& path) {
-    Release();
-    device_ = path;
-    return Port_Open_Failure::None;
-}
-
-void Device_Lock::Release() {
-    device_.clear();
-}
-
-#else
-
-namespace {
-
-Port_Open_Failure Failure_From_Errno(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENODEV:
-        case ENXIO:
-        case ENOTDIR:
-            return Port_Open_Failure::Not_Found;
-        case EBUSY:  // held exclusively (TIOCEXCL) by a program that does not lock
-        case EWOULDBLOCK:
-            return Port_Open_Failure::Busy;
-        default:
-            return Port_Open_Failure::Other;
-    }
-}
-
-}  // namespace
-
-Port_Open_Failure Device_Lock::Acquire(const QString& path) {
-    Release();
-    const QString device = QFileInfo(path).canonicalFilePath();
-    if (device.isEmpty())
-        return Port_Open_Failure::Not_Found;
-    // Non-blocking and without becoming the controlling terminal: the open must neither wait
-    // for a modem's carrier nor tie the device to this process's session.
-    int fd = -1;
-    do {
-        fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return Failure_From_Errno(errno);
-    int locked = -1;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked < 0 && errno == EINTR);
-    if (locked < 0) {
-        const int error = errno;
-        ::close(fd);
-        return Failure_From_Errno(error);
-    }
-    fd_ = fd;
-    device_ = device;
-    return Port_Open_Failure::None;
-}
-
-void Device_Lock::Release() {
-    if (fd_ >= 0)
-        ::close(fd_);  // closing the descriptor drops the lock
-    fd_ = -1;
-    device_.clear();
-}
-
-#endif

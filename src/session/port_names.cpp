@@ -41,14 +41,24 @@ QStringList Port_Names::Default_Order_From(const QStringList& dev_entries) {
            numbered(dev_entries, QStringLiteral("ttyS"), 2);
 }
 
+QString Port_Names::Port_Name_Of(const QString& given) {
+#ifdef Q_OS_WIN
+    const int n = portNumber(given.toUpper());
+#else
+    const int n = portNumber(given);
+#endif
+    return n == 0 ? QString() : QStringLiteral("COM%1").arg(n);
+}
+
 QString Port_Names::Device_Path(const QString& port_name, const QString& program_dir) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(program_dir);
+    const QString name = Port_Name_Of(port_name);
+    return name.isEmpty() ? QString() : QStringLiteral("\\\\.\\") + name;
+#else
     const int n = portNumber(port_name);
     if (n == 0)
         return {};
-#ifdef Q_OS_WIN
-    Q_UNUSED(program_dir);
-    return QStringLiteral("\\\\.\\") + port_name;
-#else
     const QDir ports(QDir(program_dir).filePath(QStringLiteral("ports")));
     if (ports.exists()) {
         const QString entry = ports.filePath(port_name);

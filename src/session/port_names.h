@@ -11,8 +11,13 @@
 // table applies: COM1 and COM2 are /dev/ttyS0 and /dev/ttyS1, then come the USB converters
 // /dev/ttyUSB* and /dev/ttyACM* in number order, then the remaining /dev/ttyS*.
 struct Port_Names {
-    // The device path for a port name, or an empty text when the name leads nowhere.
+    // The device path for a port name, or an empty text when the name leads nowhere. On Windows
+    // the names are the system's, in any case ("com12" is COM12, the device \\.\COM12).
     static QString Device_Path(const QString& port_name, const QString& program_dir);
+
+    // Whether a name given by a user is a port name rather than a device path, and the name as
+    // the program writes it (on Windows in capitals: "com12" is "COM12"); an empty text when not.
+    static QString Port_Name_Of(const QString& given);
 
     // The default table's devices from COM3 on, given what /dev holds (for the table above).
     static QStringList Default_Order_From(const QStringList& dev_entries);

@@ -1,6 +1,12 @@
-// The audit log: the line written per record, appending behind torn lines, reading back.
+// The audit log: the line written per record, appending behind torn lines, two programs appending
+// at once, reading back.
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "files/audit_log.h"
 #include "fixtures.h"
@@ -24,6 +30,22 @@ Audit_Record Upload(const QByteArray& first_row) {
     r.read = Rows(first_row);
     r.outcome = Audit_Outcome::Ok;
     return r;
+}
+
+// The child process of two_programs_append_at_once: says it is ready, waits for the file "go" in
+// the folder, then appends count records whose port is tag and whose first row is their number.
+int Append_Records(const QString& folder, const QString& tag, int count) {
+    std::puts("READY");
+    std::fflush(stdout);
+    while (!QFile::exists(QDir(folder).filePath("go")))
+        QThread::msleep(1);
+    for (int i = 0; i < count; ++i) {
+        Audit_Record r = Upload(QByteArray::number(i));
+        r.port = tag;
+        if (!Append_Audit_Record(folder, r).isEmpty())
+            return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -71,6 +93,40 @@ class Tst_Audit_Log : public QObject {
         QCOMPARE(Read_Audit_Log(dir.path()), QList<Audit_Record>({first, second}));
         QCOMPARE(Read_All(Audit_Log_Path(dir.path())),
                  Audit_Record_Json(first) + '\n' + Audit_Record_Json(second) + '\n');
+    }
+
+    // The window program and the command append at the same moment: every record of each is there,
+    // whole, in each one's order, and the file holds nothing else.
+    void two_programs_append_at_once() {
+        QTemporaryDir dir;
+        constexpr int kEach = 400;
+        const QStringList tags{"COM3", "COM4"};
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (const QString& tag : tags) {
+            auto& p = programs.emplace_back(std::make_unique<QProcess>());
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {"--append", dir.path(), tag, QString::number(kEach)});
+        }
+        for (auto& p : programs) {
+            QVERIFY(p->waitForReadyRead(30000));
+            QCOMPARE(p->readAllStandardOutput().trimmed(), QByteArray("READY"));
+        }
+        Write_All(dir.filePath("go"), "");
+        for (auto& p : programs) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+
+        const QList<Audit_Record> records = Read_Audit_Log(dir.path());
+        QCOMPARE(records.size(), 2 * kEach);
+        QMap<QString, int> next;
+        for (const Audit_Record& r : records) {
+            QCOMPARE(r.sent->first(), QByteArray::number(next[r.port]++));
+        }
+        QCOMPARE(next.value("COM3"), kEach);
+        QCOMPARE(next.value("COM4"), kEach);
+        QCOMPARE(Read_All(Audit_Log_Path(dir.path())).count('\n'), 2 * kEach);
     }
 
     void no_file_no_records() {
@@ -154,5 +210,13 @@ class Tst_Audit_Log : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(Tst_Audit_Log)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == "--append")
+        return Append_Records(args[2], args[3], args[4].toInt());
+    Tst_Audit_Log test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_audit_log.moc"

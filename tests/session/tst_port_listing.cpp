@@ -113,11 +113,11 @@ class Tst_Port_Listing : public QObject {
             Link(dev + "/ttyUSB0", ports + "/" + ignored);
 
         const QList<Listed_Port> expected{
-            {"COM3", dev + "/ttyUSB0", true, kFtdi},
-            {"COM5", pty.slave, true, std::nullopt},
-            {"COM7", tmp.filePath("serial/by-id/usb-unplugged"), false, std::nullopt},
-            {"COM12", dev + "/ttyACM0", true, kArduino},
-            {"COM256", ports + "/COM256", true, std::nullopt},
+            {"COM3", dev + "/ttyUSB0", true, kFtdi, {}},
+            {"COM5", pty.slave, true, std::nullopt, {}},
+            {"COM7", tmp.filePath("serial/by-id/usb-unplugged"), false, std::nullopt, {}},
+            {"COM12", dev + "/ttyACM0", true, kArduino, {}},
+            {"COM256", ports + "/COM256", true, std::nullopt, {}},
         };
         QCOMPARE(List_Ports(tmp.filePath("program"), dev, sys.root), expected);
     }
@@ -133,10 +133,12 @@ class Tst_Port_Listing : public QObject {
         QVERIFY(QDir().mkpath(tmp.filePath("program")));
 
         const QList<Listed_Port> expected{
-            {"COM1", dev + "/ttyS0", true, std::nullopt},  // no ttyS1: no COM2
-            {"COM3", dev + "/ttyUSB0", true, kFtdi},       {"COM4", dev + "/ttyUSB1", true, std::nullopt},
-            {"COM5", dev + "/ttyACM0", true, kArduino},    {"COM6", dev + "/ttyS2", true, std::nullopt},
-            {"COM7", dev + "/ttyS10", true, std::nullopt},
+            {"COM1", dev + "/ttyS0", true, std::nullopt, {}},  // no ttyS1: no COM2
+            {"COM3", dev + "/ttyUSB0", true, kFtdi, {}},
+            {"COM4", dev + "/ttyUSB1", true, std::nullopt, {}},
+            {"COM5", dev + "/ttyACM0", true, kArduino, {}},
+            {"COM6", dev + "/ttyS2", true, std::nullopt, {}},
+            {"COM7", dev + "/ttyS10", true, std::nullopt, {}},
         };
         QCOMPARE(List_Ports(tmp.filePath("program"), dev, sys.root), expected);
     }

@@ -100,8 +100,9 @@ class Tst_Auto_Controls : public QObject {
         QTest::newRow("malformed line before the match")
             << true << kHeader + "05.13 06:13:00 2x:40:00\r\n05.14 06:12:00 20:41:00\r\n"
             << 0 << 0 << before1 << before2 << "'2x' is not a valid integer value";
-        QTest::newRow("missing file") << false << QByteArray() << 0 << 0 << before1 << before2
-                                      << "Cannot open file \"%1\". No such file";
+        // The system's reason follows ("No such file or directory", on Windows "File not found.").
+        QTest::newRow("missing file")
+            << false << QByteArray() << 0 << 0 << before1 << before2 << "Cannot open file \"%1\". ";
     }
 
     void scheduleAsTheDialogShowsIt() {
@@ -247,11 +248,7 @@ class Tst_Auto_Controls : public QObject {
         writeSchedule(kMay);
         QTest::mouseClick(d()->Button3, Qt::LeftButton);
         QCOMPARE(started.size(), 1);
-#ifdef Q_OS_WIN
-        QCOMPARE(started[0].program, QString("notepad.exe"));
-#else
-        QCOMPARE(started[0].program, QString("xdg-open"));
-#endif
+        QCOMPARE(started[0].program, Text_Editor_Program());
         QCOMPARE(started[0].arguments, QStringList{fx->dir() + "Shedule.shd"});
     }
 

@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
         file.write(R"({"windowFrameMargins": true, "screens": [{"name": "Desktop", "x": 0, "y": 0,
                    "width": 1280, "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    // Named relative to the current folder: the platform's options are separated by colons, and a
+    // Windows path holds one after its drive letter.
+    QDir::setCurrent(dir.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screens.json");
     QApplication application(argc, argv);
     Tst_Dialog_Placement test;
     return QTest::qExec(&test, argc, argv);

@@ -93,10 +93,10 @@ bool Board::start(QString& error) {
             return false;
         }
     }
-    if (!opt_.stampFile.isEmpty()) {
-        stamps_.setFileName(opt_.stampFile);
+    if (!opt_.stampsFile.isEmpty()) {
+        stamps_.setFileName(opt_.stampsFile);
         if (!stamps_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-            error = QStringLiteral("cannot open stamps %1: %2").arg(opt_.stampFile, stamps_.errorString());
+            error = QStringLiteral("cannot open stamps %1: %2").arg(opt_.stampsFile, stamps_.errorString());
             return false;
         }
     }
@@ -160,18 +160,21 @@ void Board::onReadable() {
 void Board::feed(const char* data, qsizetype size) {
     for (qsizetype i = 0; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(data[i]);
+        if (atLineStart_) {
+            requestStartNs_ = clock_.nsecsElapsed();  // the first byte of a request
+            writtenSinceRequest_ = 0;
+            atLineStart_ = false;
+        }
         previous_ = current_;
         current_ = byte;
         if (byte != '\r' && byte != '\n') {
-            if (lineBuffer_.isEmpty()) {
-                requestStartNs_ = clock_.nsecsElapsed();
-            }
             lineBuffer_ += char(byte);
             if (lineBuffer_.size() > 2 * kLineCap) {
                 lineBuffer_ = lineBuffer_.right(kLineCap);  // keep the newest bytes
             }
         }
         if (previous_ == '\r' && current_ == '\n') {
+            atLineStart_ = true;
             const QByteArray line = lineBuffer_.right(kLineCap);
             lineBuffer_.clear();
             onLine(line);
@@ -182,11 +185,6 @@ void Board::feed(const char* data, qsizetype size) {
 void Board::onLine(const QByteArray& line) {
     if (log_.isOpen()) {
         log_.write(line + '\n');
-    }
-    if (stamps_.isOpen()) {
-        const qsizetype end = line.indexOf('=');
-        stamps_.write("request " + QByteArray::number(requestStartNs_) + ' ' +
-                      (end < 0 ? line.left(16) : line.left(end)) + '\n');
     }
     trace("rx", line);
     if (dropping_ || (opt_.dropAfter > 0 && accepted_ >= opt_.dropAfter)) {
@@ -382,8 +380,10 @@ bool Board::writeOut(qsizetype count) {
     pacedSinceBase_ += done;
     if (done > 0) {
         lastWriteNs_ = clock_.nsecsElapsed();
+        writtenSinceRequest_ += done;
         if (out_.isEmpty() && stamps_.isOpen()) {
-            stamps_.write("answer-end " + QByteArray::number(lastWriteNs_) + '\n');
+            stamps_.write(QByteArray::number(requestStartNs_) + ' ' + QByteArray::number(lastWriteNs_) + ' ' +
+                          QByteArray::number(writtenSinceRequest_) + '\n');
         }
     }
     if (done < count) {

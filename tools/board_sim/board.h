@@ -72,7 +72,6 @@ class Board : public QObject {
     QSocketNotifier* writeNotifier_ = nullptr;
     QFile log_;
     QFile stamps_;
-    qint64 requestStartNs_ = -1;  // when the first byte of the line being received arrived
 
     // Stored content.
     QByteArrayList rows_;
@@ -99,6 +98,10 @@ class Board : public QObject {
     qint64 pacedSinceBase_ = 0;
     QTimer paceTimer_;
     qint64 lastWriteNs_ = 0;
+    // Timing stamps: the first byte of the latest request, and the bytes written since.
+    bool atLineStart_ = true;
+    qint64 requestStartNs_ = -1;
+    qint64 writtenSinceRequest_ = 0;
 
     QTimer eventTimer_;
     int eventCount_ = 0;

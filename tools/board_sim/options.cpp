@@ -44,7 +44,12 @@ appended as one line ending in LF and flushed at once.
 --state FILE: after each accepted SEND or SETS the file is replaced atomically by
   row1=VALUE ... row10=VALUE      (ten lines, the values as stored)
   settings=N1,N2,...,N19          (one line, no trailing comma)
-each line ending in LF.)";
+each line ending in LF.
+--stamps FILE: whenever the output has drained, one line is appended:
+  <request ns> <last byte ns> <bytes>
+the time the first byte of the latest request arrived, the time the last byte written left,
+and the bytes written since that request began (ns on one monotonic clock), so a client's
+turnaround (last byte of an answer to the first byte of its next request) can be measured.)";
 
 struct OptionInfo {
     const char* name;
@@ -56,11 +61,8 @@ const OptionInfo kOptionList[] = {
     {"ports-dir", "DIR", "Folder of the port link (required; created when missing)."},
     {"com", "N", "Port number: the link is DIR/COM<N>, N 1..256 (default 5)."},
     {"log", "FILE", "Append every received line to FILE (see above)."},
-    {"stamps", "FILE",
-     "Append the times of the line's turns to FILE, in ns on the simulator's monotonic clock: "
-     "\"request NS NAME\" when a request's first byte arrived (NAME: the line up to its \"=\"), "
-     "\"answer-end NS\" when the last byte of what it had to send was handed to the line."},
     {"state", "FILE", "Write rows and settings to FILE after each accepted SEND or SETS."},
+    {"stamps", "FILE", "Append timing stamps of requests and answers to FILE (see above)."},
     {"pace", nullptr, "Send at 9600 baud 8N1: one byte every 1/960 s, N bytes take N x 1.0417 ms, no drift."},
     {"delay", "MS", "Processing delay before each answer, in ms (default 0)."},
     {"echo", nullptr, "Send each request line back, as received with CR LF, before answering."},
@@ -158,8 +160,8 @@ ParseResult parseOptions(const QStringList& arguments, Options& options, QString
         return ParseResult::Error;
     }
     options.logFile = parser.value("log");
-    options.stampFile = parser.value("stamps");
     options.stateFile = parser.value("state");
+    options.stampsFile = parser.value("stamps");
     options.pace = parser.isSet("pace");
     if (parser.isSet("delay") && !parseInt(parser.value("delay"), 0, 3600000, options.delayMs)) {
         message = QStringLiteral("--delay needs a number of milliseconds, 0 or more");

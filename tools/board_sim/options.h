@@ -15,8 +15,8 @@ struct Options {
     QString portsDir;
     int com = 5;
     QString logFile;
-    QString stampFile;
     QString stateFile;
+    QString stampsFile;
     bool pace = false;
     int delayMs = 0;
     bool echo = false;

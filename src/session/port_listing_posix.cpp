@@ -1,16 +1,11 @@
-#include "session/port_listing.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "session/port_listing.h"
 #include "session/port_names.h"
-
-#ifdef Q_OS_WIN
-#include <QSerialPortInfo>
-#endif
 
 namespace {
 
@@ -74,24 +69,6 @@ std::optional<Usb_Device> Usb_Device_Of(const QString& device_path, const QStrin
 QList<Listed_Port> List_Ports(const QString& program_dir, const QString& dev_root,
                               const QString& sysfs_root) {
     QList<Listed_Port> ports;
-#ifdef Q_OS_WIN
-    Q_UNUSED(program_dir);
-    Q_UNUSED(dev_root);
-    Q_UNUSED(sysfs_root);
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (Port_Number(info.portName()) == 0)
-            continue;
-        Listed_Port port;
-        port.name = info.portName();
-        port.device = info.systemLocation();
-        if (info.hasVendorIdentifier() && info.hasProductIdentifier()) {
-            port.usb = Usb_Device{QString::number(info.vendorIdentifier(), 16).rightJustified(4, '0'),
-                                  QString::number(info.productIdentifier(), 16).rightJustified(4, '0'),
-                                  info.manufacturer(), info.description(), info.serialNumber()};
-        }
-        ports.append(port);
-    }
-#else
     const QDir folder(QDir(program_dir).filePath(QStringLiteral("ports")));
     if (folder.exists()) {
         // Every entry, links that lead nowhere included.
@@ -114,6 +91,5 @@ QList<Listed_Port> List_Ports(const QString& program_dir, const QString& dev_roo
     std::sort(ports.begin(), ports.end(), [](const Listed_Port& a, const Listed_Port& b) {
         return Port_Number(a.name) < Port_Number(b.name);
     });
-#endif
     return ports;
 }

@@ -156,4 +156,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_device_lock.moc"
+#include "tst_device_lock_posix.moc"
