@@ -57,8 +57,8 @@ bool Search(Board_Session& session) {
 
 // The CPU of one unanswered wait of 2 s, as a fraction of its wall time.
 void Silent_Wait(Board_Session& session, Program_Model& model, const QString& what) {
-    model.Attempts = 1;
-    model.Timeout_for_command = 2000;
+    model.settings.attempts = 1;
+    model.settings.timeout_ms = 2000;
     QElapsedTimer wall;
     const double cpu0 = Cpu_Seconds();
     wall.start();
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     {
         Board_Sim sim(fx.portsDir(), 5, {"--silent"});
         session.Select_Port("COM5");
-        model.Timeout_for_command = 300;
+        model.settings.timeout_ms = 300;
         Exchange(session, "WHO=");  // the first wait draws the window's parts for the first time
         Silent_Wait(session, model, "wait for a silent board, with the windows");
     }
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     {
         Board_Sim sim(fx.portsDir(), 6, {"--pace"});
         session.Select_Port("COM6");
-        model.Timeout_for_command = 1000;
+        model.settings.timeout_ms = 1000;
         QList<double> ratios, answer_ratios;
         qint64 bytes_out = 0, bytes_in = 0;
         for (int i = 0; i < 21; ++i) {
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         t.restart();
         found = Search(session);
         std::printf("port search, board on COM9 (COM3..COM8 absent): %.1f ms, found %d on %s\n",
-                    t.nsecsElapsed() / 1e6, found, qPrintable(model.Port_Number));
+                    t.nsecsElapsed() / 1e6, found, qPrintable(session.Port_Name()));
     }
     return 0;
 }

@@ -1,8 +1,12 @@
 // Prints the time of the full Write cycle (port search on the first port, SEND, SETS, READ)
 // against the simulated board paced at 9600 baud, as a ratio to the wire time of every byte
-// that crossed the line in both directions.
+// that crossed the line in both directions, and the program's own turnaround between the
+// exchanges: from the moment the board handed an answer's last byte to the line to the moment the
+// next request's first byte arrived, as the simulated board stamps them.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
 #include <algorithm>
 #include <cstdio>
 
@@ -14,7 +18,42 @@
 
 namespace {
 constexpr double kByteSeconds = 10.0 / 9600.0;
+
+template <typename T>
+T Median(QList<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
+
+// The stamps written since offset, one per answer: when its request's first byte arrived and when
+// its last byte left. Each request after the first, named by the request before it and its own name
+// ("WHO>SEND"), with the time since the previous answer's last byte in ms.
+QList<std::pair<QByteArray, double>> Turnarounds(const QString& path, qint64& offset,
+                                                 const QList<QByteArray>& requests) {
+    QFile f(path);
+    QList<std::pair<QByteArray, double>> out;
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
+        return out;
+    const QByteArray text = f.readAll();
+    offset += text.size();
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeAll(QByteArray());
+    if (lines.size() != requests.size())
+        return out;  // not one answer a request: no pairing to trust
+    qint64 previous_end = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> parts = lines[i].split(' ');
+        if (parts.size() != 3)
+            return {};
+        const QByteArray name = requests[i].left(requests[i].indexOf('='));
+        if (previous_end >= 0)
+            out.append({requests[i - 1].left(requests[i - 1].indexOf('=')) + '>' + name,
+                        (parts[0].toLongLong() - previous_end) / 1e6});
+        previous_end = parts[1].toLongLong();
+    }
+    return out;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,16 +61,21 @@ int main(int argc, char** argv) {
     Program_Fixture fx(false);
     Modal_Closer closer;
     fx.start();
-    Board_Sim sim(fx.portsDir(), 3, {"--pace"});
+    const QString stamps = fx.path(QStringLiteral("stamps.txt"));
+    Board_Sim sim(fx.portsDir(), 3, {"--pace", "--stamps", stamps});
     if (!sim.ready()) {
         std::printf("the simulated board did not start\n");
         return 1;
     }
     QList<double> ratios, answer_ratios, seconds;
+    QMap<QByteArray, QList<double>> turnaround;  // by exchange, over the runs
+    QList<QByteArray> order;
     double wire_all = 0, wire_answers = 0;
-    for (int run = 0; run < 9; ++run) {
+    qint64 stamps_read = 0;
+    for (int run = 0; run < 21; ++run) {
         fx.ctx().Form2->ui()->Memo3->clear();
         const int before = sim.received().size();
+        Turnarounds(stamps, stamps_read, {});  // what came before this run
         QElapsedTimer t;
         t.start();
         fx.form1()->Upload_Values();
@@ -40,6 +84,13 @@ int main(int argc, char** argv) {
         if (fx.form1()->Status(0) != QStringLiteral("Sent OK")) {
             std::printf("run %d: %s\n", run, qPrintable(fx.form1()->Status(0)));
             continue;
+        }
+        Spin_Events(20);  // the last stamps reach the file
+        const QList<QByteArray> requests = sim.received().mid(before);
+        for (const auto& [name, ms] : Turnarounds(stamps, stamps_read, requests)) {
+            if (!turnaround.contains(name))
+                order << name;
+            turnaround[name] << ms;
         }
         qint64 out = 0, in = 0;
         const QList<QByteArray> sent = sim.received();
@@ -56,7 +107,6 @@ int main(int argc, char** argv) {
     if (ratios.isEmpty())
         return 1;
     std::sort(ratios.begin(), ratios.end());
-    std::sort(answer_ratios.begin(), answer_ratios.end());
     std::sort(seconds.begin(), seconds.end());
     std::printf(
         "Write cycle at 9600 baud (%lld runs): median %.1f ms (min %.1f, max %.1f); wire time of all "
@@ -66,6 +116,15 @@ int main(int argc, char** argv) {
     std::printf(
         "  (the pseudo-terminal carries requests instantly; against the answers' wire time alone, %.1f ms, "
         "the median ratio is %.3f)\n",
-        wire_answers * 1000, answer_ratios[answer_ratios.size() / 2]);
+        wire_answers * 1000, Median(answer_ratios));
+    std::printf(
+        "Turnaround from an answer's last byte to the next request's first byte, stamped by the board "
+        "(target at most 1 ms):\n");
+    for (const QByteArray& name : order) {
+        QList<double> v = turnaround[name];
+        std::sort(v.begin(), v.end());
+        std::printf("  %-10s median %.3f ms (min %.3f, max %.3f, %lld exchanges)\n", name.constData(),
+                    Median(v), v.first(), v.last(), static_cast<long long>(v.size()));
+    }
     return 0;
 }

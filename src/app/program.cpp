@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include "app/audit_sink.h"
 #include "session/board_session.h"
@@ -8,6 +9,27 @@
 #include "ui/mode_selection.h"
 #include "ui/program_context.h"
 #include "ui_tform1.h"
+
+namespace {
+
+// Holds the session's waiting upload whenever one of the error dialogs shows, however it was shown;
+// the report that asks for one holds it already from the moment it asks.
+class Hold_While_Shown : public QObject {
+  public:
+    explicit Hold_While_Shown(Board_Session* session) : QObject(session), session_(session) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            session_->Hold();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    Board_Session* session_;
+};
+
+}  // namespace
 
 void Init_Application() {
     // The name only: a display name would be appended by the window system to every window's
@@ -24,7 +46,7 @@ Program::Program(Port_Opener opener) : host(context) {
     const bool session_opener_given = static_cast<bool>(opener);
     Program_Context& a = context;
     // The session first: the windows' start-up step opens the saved port through it.
-    session = std::make_unique<Board_Session>(a, std::move(opener));
+    session = std::make_unique<Board_Session>(a.settings, std::move(opener));
     if (!session_opener_given) {
         // Ports open away from the window's thread where that can take a while (Windows).
         session->Set_Deferred_Opener([&a](const QString& port_name, QObject* context, Port_Open_Done done) {
@@ -52,21 +74,29 @@ Program::Program(Port_Opener opener) : host(context) {
     Form13 = std::make_unique<TForm13>(a, Form1.get());
     a.Form13 = Form13.get();
 
-    session->Set_Host(&host);
+    host.Connect(*session);
     // Every upload goes to the audit log beside the settings; a log that cannot be written changes
     // nothing the operator sees.
     session->Set_Audit_Sink(File_Audit_Sink([&a] { return a.Program_Dir; }, Audit_Program::Window));
-    // An upload that waits for an error dialog or the transport box runs once it has closed.
-    for (QDialog* d : std::initializer_list<QDialog*>{Form8.get(), Form9.get(), Form10.get()})
-        QObject::connect(d, &QDialog::finished, session.get(), [s = session.get()] { s->Resume(); });
-    a.notices.transport_box_closed = [s = session.get()] { s->Resume(); };
+    // The windows hold the session's waiting upload while an error dialog or the transport box shows
+    // (from the moment one is asked for) and resume it once none shows any more.
+    const auto resume = [&a, s = session.get()] {
+        if (!Error_Dialog_Showing(a))
+            s->Resume();
+    };
+    auto* hold = new Hold_While_Shown(session.get());
+    for (QDialog* d : std::initializer_list<QDialog*>{Form8.get(), Form9.get(), Form10.get()}) {
+        d->installEventFilter(hold);
+        QObject::connect(d, &QDialog::finished, session.get(), resume);
+    }
+    a.notices.transport_box_closed = resume;
 
     Wire_Mode_Selection(a);
 }
 
 Program::~Program() {
     Program_Context& a = context;
-    session->Set_Host(nullptr);
+    session->disconnect();
     session->Close();
     // The dialogs are children of the main window's object but owned here: release them first.
     Form13.reset();

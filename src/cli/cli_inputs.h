@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "session/session_host.h"
+#include "session/board_session.h"
 
 // What the command takes from the program's files, read as the window program reads them at its
 // start: the exchange's attempts and time-out and the row enables from the settings file, the rows

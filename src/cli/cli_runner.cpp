@@ -60,8 +60,6 @@ QString Row_List(const QList<int>& rows) {
 }  // namespace
 
 Cli_Runner::Cli_Runner(Cli_Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
-    model_.Program_Dir = options_.dir;
-    model_.Digit_Count = kDigit_Count;
     // A port given by its name is written as the program writes it ("com12" is COM12 on Windows).
     if (const QString name = Port_Names::Port_Name_Of(options_.port); !name.isEmpty())
         options_.port = name;
@@ -78,8 +76,10 @@ Cli_Runner::Cli_Runner(Cli_Options options, QObject* parent) : QObject(parent), 
             busy_seen_ = true;
         return line;
     };
-    session_ = std::make_unique<Board_Session>(model_, opener);
-    session_->Set_Host(this);
+    session_ = std::make_unique<Board_Session>(program_settings_, opener);
+    connect(session_.get(), &Board_Session::operationStarted, this, &Cli_Runner::Operation_Started);
+    connect(session_.get(), &Board_Session::readAnswerTaken, this,
+            [this](const Board_Reading& reading) { Read_Answer_Taken(reading); });
     session_->Set_Search_Before_Operations(false);
     const QString dir = options_.dir;
     audit_ = File_Audit_Sink([dir] { return dir; }, Audit_Program::Cli,
@@ -97,32 +97,42 @@ Cli_Runner::Cli_Runner(Cli_Options options, QObject* parent) : QObject(parent), 
 }
 
 Cli_Runner::~Cli_Runner() {
-    session_->Set_Host(nullptr);
+    session_->disconnect(this);
     session_->Close();
 }
 
-// ---- the session host
+// ---- what the session reports
 
 void Cli_Runner::Operation_Started(Operation operation) {
     if (operation != Operation::Settings_Line)
         answer_taken_ = false;
 }
 
-std::optional<QByteArray> Cli_Runner::Build_Settings_Line() {
+std::optional<QByteArray> Cli_Runner::Settings_Line() const {
     // The controller settings the board reported a moment ago, unchanged.
-    if (settings_fields_.size() != 19)
+    if (!reading_)
         return std::nullopt;
     QByteArray line = "SETS=";
-    for (const QByteArray& field : settings_fields_)
+    for (const QByteArray& field : reading_->settings)
         line += QByteArray::number(field.toInt()) + ',';
     return line;
 }
 
-void Cli_Runner::Read_Answer_Taken(bool) {
+void Cli_Runner::Read_Answer_Taken(const Board_Reading& reading) {
     answer_taken_ = true;
-    settings_fields_.clear();
-    for (int i = 14; i <= 32; ++i)
-        settings_fields_ << model_.Board_Fields[i].toLatin1();
+    reading_ = reading;
+}
+
+QString Cli_Runner::Field(int index) const {
+    if (!reading_ || index < 1 || index > 32)
+        return QString();
+    if (index <= 10)
+        return QString::fromLatin1(reading_->rows[index - 1]);
+    if (index <= 13) {
+        const Board_Event& e = reading_->event;
+        return QString::fromLatin1(index == 11 ? e.name : index == 12 ? e.first_code : e.second_code);
+    }
+    return QString::fromLatin1(reading_->settings[index - 14]);
 }
 
 // ---- inputs and the port
@@ -137,8 +147,8 @@ bool Cli_Runner::Load_Inputs(bool need_data, QString* error) {
         ini = *bytes;
     }
     settings_ = Cli_Settings_From(ini);
-    model_.Attempts = settings_.attempts;
-    model_.Timeout_for_command = settings_.timeout_ms;
+    program_settings_.attempts = settings_.attempts;
+    program_settings_.timeout_ms = settings_.timeout_ms;
     return !need_data || Load_Data_File(error);
 }
 
@@ -183,7 +193,7 @@ void Cli_Runner::When_Ended(Operation operation, std::function<void(Outcome)> do
 }
 
 void Cli_Runner::Run_Send(std::function<void(Outcome)> done) {
-    settings_fields_.clear();
+    reading_.reset();
     When_Ended(Operation::Read_Back, [this, done](Outcome outcome) {
         if (outcome != Outcome::Ok) {
             // Nothing is sent without the board's settings; the send is logged as failed all the same.
@@ -192,7 +202,10 @@ void Cli_Runner::Run_Send(std::function<void(Outcome)> done) {
             return;
         }
         When_Ended(Operation::Upload, done);
-        session_->Request_Upload(Board_Session::Origin::Operator);
+        Upload_Request upload;
+        upload.take_rows = [this] { return expected_; };
+        upload.take_settings_line = [this] { return Settings_Line(); };
+        session_->Request_Upload(Board_Session::Origin::Operator, std::move(upload));
     });
     session_->Request_Read_Back();
 }
@@ -290,7 +303,7 @@ void Cli_Runner::Start() {
                 break;
             case Cli_Command::Verify:
                 When_Ended(Operation::Verify, [this](Outcome outcome) { Finish_One_Shot(outcome); });
-                session_->Request_Verify(QList<QByteArray>(expected_.begin(), expected_.end()));
+                session_->Request_Verify(expected_);
                 break;
             default:
                 break;
@@ -303,13 +316,13 @@ QList<int> Cli_Runner::Rows_That_Differ() const {
     if (!answer_taken_)
         return rows;
     for (int row = 1; row <= 10; ++row)
-        if (model_.Board_Fields[row].toLatin1() != expected_[row - 1])
+        if (Field(row).toLatin1() != expected_[row - 1])
             rows << row;
     return rows;
 }
 
 void Cli_Runner::Finish_One_Shot(Outcome outcome) {
-    const QString port = outcome == Outcome::No_Port ? QString() : model_.Port_Number;
+    const QString port = outcome == Outcome::No_Port ? QString() : session_->Port_Name();
     const int status = Exit_Status_For(outcome);
     if (options_.json) {
         Print_Json(outcome, options_.command == Cli_Command::Verify);
@@ -337,19 +350,18 @@ void Cli_Runner::Print_Read(Outcome outcome, bool with_differs) {
         for (int row : rows)
             Out(QStringLiteral("row %1 differs: board %2, data file %3")
                     .arg(row)
-                    .arg(model_.Board_Fields[row], QString::fromLatin1(expected_[row - 1])));
+                    .arg(Field(row), QString::fromLatin1(expected_[row - 1])));
         if (rows.isEmpty() && outcome == Outcome::Ok)
-            Out(QStringLiteral("%1 holds the data file's rows").arg(model_.Port_Number));
+            Out(QStringLiteral("%1 holds the data file's rows").arg(session_->Port_Name()));
         return;
     }
-    Out(QStringLiteral("port %1").arg(model_.Port_Number));
+    Out(QStringLiteral("port %1").arg(session_->Port_Name()));
     for (int row = 1; row <= 10; ++row)
-        Out(QStringLiteral("row %1 %2").arg(row).arg(model_.Board_Fields[row]));
-    Out(QStringLiteral("events %1,%2,%3")
-            .arg(model_.Board_Fields[11], model_.Board_Fields[12], model_.Board_Fields[13]));
+        Out(QStringLiteral("row %1 %2").arg(row).arg(Field(row)));
+    Out(QStringLiteral("events %1,%2,%3").arg(Field(11), Field(12), Field(13)));
     QStringList settings;
     for (int i = 14; i <= 32; ++i)
-        settings << model_.Board_Fields[i];
+        settings << Field(i);
     Out(QStringLiteral("settings %1").arg(settings.join(QLatin1Char(','))));
 }
 
@@ -357,13 +369,13 @@ void Cli_Runner::Print_Json(Outcome outcome, bool with_differs) {
     QList<QByteArray> rows, events, settings;
     if (answer_taken_) {
         for (int i = 1; i <= 32; ++i)
-            (i <= 10 ? rows : i <= 13 ? events : settings) << model_.Board_Fields[i].toLatin1();
+            (i <= 10 ? rows : i <= 13 ? events : settings) << Field(i).toLatin1();
     }
     QJsonArray differs;
     if (with_differs)
         for (int row : Rows_That_Differ())
             differs.append(row);
-    QJsonObject o{{"port", outcome == Outcome::No_Port ? QString() : model_.Port_Number},
+    QJsonObject o{{"port", outcome == Outcome::No_Port ? QString() : session_->Port_Name()},
                   {"outcome", Outcome_Word(outcome)},
                   {"rows", Json_Texts(rows)},
                   {"events", Json_Texts(events)},
@@ -398,7 +410,7 @@ void Cli_Runner::Audit_Failure(Operation operation, Outcome outcome) {
         return;
     Audit_Entry entry;
     entry.operation = operation;
-    entry.port = outcome == Outcome::No_Port ? QString() : model_.Port_Number;
+    entry.port = outcome == Outcome::No_Port ? QString() : session_->Port_Name();
     entry.outcome = outcome;
     audit_(entry);
 }
@@ -448,7 +460,7 @@ void Cli_Runner::Watch_Next() {
                 port_ok_ = true;
                 check_due_ = true;
                 Watch_Line(QStringLiteral("connect"), QStringLiteral("ok"),
-                           QStringLiteral("port=") + model_.Port_Number);
+                           QStringLiteral("port=") + session_->Port_Name());
             } else {
                 Watch_Line(
                     QStringLiteral("connect"),
@@ -479,13 +491,13 @@ void Cli_Runner::Watch_Check() {
             send_reason_ = QStringLiteral("reason=board-differs rows=") + Row_List(Rows_That_Differ());
         } else if (outcome != Outcome::Ok) {
             Watch_Line(QStringLiteral("check"), Outcome_Word(outcome),
-                       QStringLiteral("port=") + model_.Port_Number);
+                       QStringLiteral("port=") + session_->Port_Name());
             if (Exit_Status_For(outcome) == Exit_No_Board)
                 port_ok_ = false;  // searched for again at the next interval
         }
         Watch_Next();
     });
-    session_->Request_Verify(QList<QByteArray>(expected_.begin(), expected_.end()));
+    session_->Request_Verify(expected_);
 }
 
 void Cli_Runner::Watch_Send(const QString& reason) {
@@ -493,7 +505,7 @@ void Cli_Runner::Watch_Send(const QString& reason) {
     Run_Send([this, reason](Outcome outcome) {
         working_ = false;
         Watch_Line(QStringLiteral("send"), Outcome_Word(outcome),
-                   QStringLiteral("port=") + model_.Port_Number + QLatin1Char(' ') + reason);
+                   QStringLiteral("port=") + session_->Port_Name() + QLatin1Char(' ') + reason);
         if (Exit_Status_For(outcome) == Exit_No_Board)
             port_ok_ = false;
         Watch_Next();

@@ -10,10 +10,8 @@
 
 #include "cli/cli_inputs.h"
 #include "cli/cli_options.h"
-#include "model/program_model.h"
 #include "session/board_session.h"
 #include "session/device_lock.h"
-#include "session/session_host.h"
 
 // One run of the command on the board session, driven by the session's signals and timers: it
 // takes the port (the one given, or the search's), runs the command's operations and reports
@@ -21,7 +19,7 @@
 // The one JSON object of a command that ends with bad usage or input (status 2), on stdout.
 void Print_Bad_Input_Json(Cli_Command command, const QString& message);
 
-class Cli_Runner : public QObject, private Session_Host {
+class Cli_Runner : public QObject {
     Q_OBJECT
   public:
     explicit Cli_Runner(Cli_Options options, QObject* parent = nullptr);
@@ -35,23 +33,12 @@ class Cli_Runner : public QObject, private Session_Host {
     void finished(int exit_status);
 
   private:
-    // Session_Host: the command shows nothing while an operation runs.
-    void Attempt_Started(const QByteArray&, int) override {}
-    void Exchange_Ended(Outcome) override {}
-    void Line_Received(const QByteArray&) override {}
-    void Event_Received(const Board_Event&) override {}
-    void Search_Started() override {}
-    void Search_Port_Opened(const QString&) override {}
-    void Port_Selected(const QString&, bool) override {}
-    void Operation_Started(Operation operation) override;
-    void Operation_Sending() override {}
-    void Operation_Reading() override {}
-    Upload_Rows Rows_For_Upload() override { return rows_; }
-    std::optional<QByteArray> Build_Settings_Line() override;
-    void Settings_Line_Ended(Outcome) override {}
-    void Read_Answer_Taken(bool verifying) override;
-    void Operation_Ended(Operation, Outcome, bool) override {}
-    bool Error_Dialog_Showing() const override { return false; }
+    // The command shows nothing while an operation runs; it keeps the answers it is given.
+    void Operation_Started(Operation operation);
+    std::optional<QByteArray> Settings_Line() const;
+    void Read_Answer_Taken(const Board_Reading& reading);
+    // A field (1 to 32) of the latest answer taken, as the board sent it; empty without one.
+    QString Field(int index) const;
 
     bool Load_Inputs(bool need_data, QString* error);
     bool Load_Data_File(QString* error);
@@ -83,12 +70,12 @@ class Cli_Runner : public QObject, private Session_Host {
 
     Cli_Options options_;
     Audit_Sink audit_;
-    Program_Model model_;
+    Program_Settings program_settings_;  // the attempts and time-out of the settings file
     std::unique_ptr<Board_Session> session_;
     Cli_Settings settings_;
-    Upload_Rows rows_;                     // what send sends, from the data file
-    std::array<QByteArray, 10> expected_;  // the same as on the wire
-    QList<QByteArray> settings_fields_;    // fields 14..32 of the latest answer taken
+    Upload_Rows rows_;                      // what send sends, from the data file
+    std::array<QByteArray, 10> expected_;   // the same as on the wire
+    std::optional<Board_Reading> reading_;  // the latest answer taken
     bool answer_taken_ = false;
     Port_Open_Failure last_open_failure_ = Port_Open_Failure::None;
     bool busy_seen_ = false;

@@ -3,9 +3,11 @@
 #include <QString>
 #include <array>
 
-// What the program knows besides what its windows show: the settings held in memory, the board's
-// fields of the latest read answer, the row fitting's memory, the data file's texts and the texts of
-// the latest upload's verification. One model per program; it is handed to whoever needs it.
+#include "model/program_settings.h"
+
+// What the program knows besides what its windows show: the settings held in memory, the rows' values,
+// the row fitting's memory and the data file's texts. One model per program; it is handed to whoever
+// needs it.
 struct Program_Model {
     // Start-up and loading guards
     bool Starting = false;          // from the main window's creation to the end of the start-up step
@@ -24,9 +26,9 @@ struct Program_Model {
     QString OFF_Time = QStringLiteral("00:00:00");
     QString ON_Time = QStringLiteral("00:00:00");
 
-    // Board content: Board_Fields 1 to 32 of the latest read answer; 1 to 10 are the row values.
-    std::array<QString, 33> Board_Fields;
-    QString& Board_Value(int row) { return Board_Fields[row]; }
+    // The rows' values (row 1 to 10): as typed and fitted, loaded, sent or taken from the board.
+    std::array<QString, 10> Board_Values;
+    QString& Board_Value(int row) { return Board_Values[row - 1]; }
     int Digit_Count = 3;
     QString Last_Key;
     bool Fit_Guard = false;
@@ -36,16 +38,10 @@ struct Program_Model {
     QString Data_Text;
     QString Last_Data_Text;
 
-    // Upload verification
-    QString Sent_Values_Text;
-    QString Read_Back_Text;
-
-    // Settings held in memory
-    QString Port_Number = QStringLiteral("COM1");
+    // Settings held in memory. The board session takes its attempts and time-out from settings.
+    Program_Settings settings;
     QString Baud_Text = QStringLiteral("9600");
     QString Parity_Text = QStringLiteral("None");
     int Auto_Load_Intvl = 5000;
     bool Send_If_Changed = false;
-    int Attempts = 1;
-    int Timeout_for_command = 1000;
 };

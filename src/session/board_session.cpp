@@ -5,10 +5,12 @@
 #include "board/event_line.h"
 #include "board/framing.h"
 #include "board/read_answer.h"
+#include "board/request_lines.h"
 
-Board_Session::Board_Session(Program_Model& model, Port_Opener opener, Session_Clock* clock, QObject* parent)
+Board_Session::Board_Session(const Program_Settings& settings, Port_Opener opener, Session_Clock* clock,
+                             QObject* parent)
     : QObject(parent),
-      model_(model),
+      settings_(settings),
       opener_(std::move(opener)),
       clock_(clock ? clock : new Steady_Clock(this)) {
     connect(clock_, &Session_Clock::wake, this, &Board_Session::Clock_Woke);
@@ -19,20 +21,32 @@ Board_Session::~Board_Session() {
 }
 
 int Board_Session::Effective_Attempts() const {
-    return model_.Attempts < 1 ? 1 : model_.Attempts;
+    return settings_.attempts < 1 ? 1 : settings_.attempts;
 }
 
 int Board_Session::Effective_Timeout() const {
-    return model_.Timeout_for_command <= 0 ? 1000 : model_.Timeout_for_command;
+    return settings_.timeout_ms <= 0 ? 1000 : settings_.timeout_ms;
 }
 
 std::array<QByteArray, 10> Wire_Rows(const Upload_Rows& rows, int digit_count) {
-    const QString zeros(digit_count, QLatin1Char('0'));
-    const QString filling = digit_count < 5 ? QString(5 - digit_count, QLatin1Char('0')) : QString();
-    std::array<QByteArray, 10> fields;
-    for (int row = 0; row < 10; ++row)
-        fields[row] = ((rows.enabled[row] ? rows.values[row] : zeros) + filling).toLatin1();
-    return fields;
+    return Values_Fields(rows.values, rows.enabled, digit_count);
+}
+
+// ---- what the front ends hear
+
+void Board_Session::Tell(std::function<void()> notice) {
+    if (defer_notices_)
+        pending_notices_.push_back(std::move(notice));
+    else
+        notice();
+}
+
+void Board_Session::Flush_Notices() {
+    defer_notices_ = false;
+    std::vector<std::function<void()>> pending;
+    pending.swap(pending_notices_);
+    for (const auto& notice : pending)
+        notice();
 }
 
 // ---- the serial line
@@ -93,10 +107,9 @@ void Board_Session::Select_Port(const QString& port_name, std::function<void(boo
             done(false);
         return;
     }
-    model_.Port_Number = port_name;
+    port_name_ = port_name;
     Reopen(port_name, [this, port_name, done = std::move(done)] {
-        if (host_)
-            host_->Port_Selected(port_name, handle_.Is_Invalid());
+        Tell([this, port_name, failed = handle_.Is_Invalid()] { emit portSelected(port_name, failed); });
         if (done)
             done(handle_.Is_Valid());
     });
@@ -124,16 +137,9 @@ void Board_Session::Listener_Line_Complete(const QByteArray& line) {
     line_.Clear();
     if (line.isEmpty())
         return;
-    if (host_)
-        host_->Line_Received(line);
-    if (const auto event = Parse_Event_Line(line)) {
-        model_.Board_Fields[11] = QString::fromLatin1(event->name);
-        model_.Board_Fields[12] = QString::fromLatin1(event->first_code);
-        model_.Board_Fields[13] = QString::fromLatin1(event->second_code);
-        if (host_)
-            host_->Event_Received(*event);
-        emit eventReceived(*event);
-    }
+    Tell([this, line] { emit lineReceived(line); });
+    if (const auto event = Parse_Event_Line(line))
+        Tell([this, event = *event] { emit eventReceived(event); });
 }
 
 // ---- the exchange
@@ -156,8 +162,6 @@ void Board_Session::Start_Attempt() {
     x.reply_line.clear();
     x.modem_line = false;
     line_.Clear();
-    if (host_)
-        host_->Attempt_Started(x.framed, x.limit);
     Write_Command(handle_, x.framed);
     // The attempt has timed out once more than the limit has passed since the line has gone out.
     // The write returns as soon as the driver has the bytes; they take their wire time at the
@@ -166,6 +170,10 @@ void Board_Session::Start_Attempt() {
     const qint64 wire_us = handle_.line ? handle_.line->Wire_Time_Us(x.framed.size()) : 0;
     x.sent_at = clock_->Now_Ms() + (wire_us + 999) / 1000;
     clock_->Wake_At(x.sent_at + x.limit + 1);
+    // The request is on its way: what the front ends do about the steps before it runs now, while
+    // the board reads and answers.
+    Flush_Notices();
+    emit attemptStarted(x.framed, x.limit);
     // Bytes may already wait (a line that answers at once); take them in the next turn of the loop.
     QTimer::singleShot(0, this, &Board_Session::Take_Bytes);
 }
@@ -174,8 +182,7 @@ void Board_Session::Reply_Line_Complete(const QByteArray& line) {
     Exchange_State& x = exchange_;
     if (line != x.request)
         x.reply_line = line;  // an echo of the request is never the answer
-    if (host_)
-        host_->Line_Received(line);
+    Tell([this, line] { emit lineReceived(line); });
     switch (Classify_Reply(x.reply_line, x.modem_line)) {
         case Reply_Kind::Read:
             Attempt_Ended(Outcome::Read_Answer);
@@ -218,10 +225,13 @@ void Board_Session::Attempt_Ended(Outcome outcome) {
     Exchange_Result result{outcome, x.reply_line};
     auto done = std::move(x.done);
     x = Exchange_State();
-    if (host_)
-        host_->Exchange_Ended(outcome);
+    // From here to the next request (an operation's next step) the front ends hear of the steps only
+    // once that request has gone out; when none follows at once, as this ends.
+    defer_notices_ = true;
+    Tell([this, outcome] { emit exchangeEnded(outcome); });
     if (done)
         done(result);
+    Flush_Notices();
     if (!exchange_.active)
         QTimer::singleShot(0, this, &Board_Session::Take_Bytes);  // what followed goes to the listener
 }
@@ -229,14 +239,17 @@ void Board_Session::Attempt_Ended(Outcome outcome) {
 // ---- the port search
 
 void Board_Session::Search(std::function<void(bool found)> done) {
-    if (chain_active_) {
+    if (operation_ == Operation::Upload && (phase_ == Phase::Sending_Settings || phase_ == Phase::Reading)) {
         // The upload found its port a moment ago and keeps it.
         port_found_ = true;
         done(true);
         return;
     }
-    if (host_)
-        host_->Search_Started();
+    Start_Search(std::move(done));
+}
+
+void Board_Session::Start_Search(std::function<void(bool found)> done) {
+    Tell([this] { emit searchStarted(); });
     port_found_ = false;
     searching_ = true;
     search_done_ = std::move(done);
@@ -262,7 +275,7 @@ void Board_Session::Search_Next() {
             return;
         }
         const QString name = QStringLiteral("COM%1").arg(search_next_++);
-        model_.Port_Number = name;
+        port_name_ = name;
         Reopen(name, [this, name] { Search_Port_Ended(name); });
     } while (search_step_due_);
     search_stepping_ = false;
@@ -275,9 +288,8 @@ void Board_Session::Search_Port_Ended(const QString& name) {
     }
     if (search_first_opened_.isEmpty())
         search_first_opened_ = name;
-    if (host_)
-        host_->Search_Port_Opened(name);
-    Exchange("WHO=", [this, name](const Exchange_Result& r) {
+    Tell([this, name] { emit searchPortOpened(name); });
+    Exchange(Identity_Request(), [this, name](const Exchange_Result& r) {
         if (r.outcome == Outcome::Identity) {
             port_found_ = true;
             search_found_ = name;
@@ -301,34 +313,36 @@ void Board_Session::Search_Finished() {
 
 // ---- the operations
 
-Board_Session::Request Board_Session::Request_Upload(Origin origin) {
+bool Board_Session::Reading_In_Progress() const {
+    return operation_ == Operation::Read_Back || operation_ == Operation::Verify || phase_ == Phase::Reading;
+}
+
+void Board_Session::Begin(Operation operation, Phase phase) {
+    operation_ = operation;
+    phase_ = phase;
+    reading_.reset();
+    rows_sent_ = false;
+}
+
+Board_Session::Request Board_Session::Request_Upload(Origin origin, Upload_Request upload) {
     if (origin == Origin::Reload) {
         // It runs after the handler that asked for it, or after what holds it back now.
-        upload_waiting_ = true;
-        if (!resume_posted_) {
-            resume_posted_ = true;
-            QTimer::singleShot(0, this, [this] {
-                resume_posted_ = false;
-                Resume();
-            });
-        }
+        waiting_ = std::move(upload);
+        QTimer::singleShot(0, this, &Board_Session::Run_Waiting);
         return Request::Queued;
     }
-    if (operation_running_)
+    if (operation_)
         return Request::Refused;
-    Start_Upload();
+    Start_Upload(std::move(upload));
     return Request::Started;
 }
 
-Board_Session::Request Board_Session::Request_Verify(const QList<QByteArray>& expected_rows) {
-    if (operation_running_)
+Board_Session::Request Board_Session::Request_Verify(const std::array<QByteArray, 10>& expected_rows) {
+    if (operation_)
         return Request::Refused;
-    operation_running_ = true;
-    reading_ = true;
+    Begin(Operation::Verify, Phase::Searching);
     expected_rows_ = expected_rows;
-    read_rows_.reset();
-    if (host_)
-        host_->Operation_Started(Operation::Verify);
+    Tell([this] { emit operationStarted(Operation::Verify); });
     Operation_Search([this](bool found) {
         if (!found) {
             Finish(Operation::Verify, Outcome::No_Port);
@@ -336,7 +350,7 @@ Board_Session::Request Board_Session::Request_Verify(const QList<QByteArray>& ex
         }
         Read_Step(true, [this](Outcome outcome) {
             if (outcome == Outcome::Ok)
-                outcome = read_rows_ == expected_rows_ ? Outcome::Ok : Outcome::Differs;
+                outcome = Holds_Rows(*reading_, expected_rows_) ? Outcome::Ok : Outcome::Differs;
             else if (outcome == Outcome::Undecided)
                 outcome = Outcome::Bad_Answer;  // "OK" or an identity where the answer belongs
             Finish(Operation::Verify, outcome);
@@ -346,42 +360,42 @@ Board_Session::Request Board_Session::Request_Verify(const QList<QByteArray>& ex
 }
 
 Board_Session::Request Board_Session::Request_Read_Back() {
-    if (operation_running_)
+    if (operation_)
         return Request::Refused;
     Start_Read_Back();
     return Request::Started;
 }
 
+void Board_Session::Hold() {
+    held_ = true;
+}
+
 void Board_Session::Resume() {
-    if (!upload_waiting_ || operation_running_ || (host_ && host_->Error_Dialog_Showing()))
+    held_ = false;
+    Run_Waiting();
+}
+
+void Board_Session::Run_Waiting() {
+    if (!waiting_ || operation_ || held_)
         return;
-    upload_waiting_ = false;
-    Start_Upload();
+    Upload_Request upload = std::move(*waiting_);
+    waiting_.reset();
+    Start_Upload(std::move(upload));
 }
 
 void Board_Session::Operation_Search(std::function<void(bool found)> done) {
     if (search_first_) {
-        Search(std::move(done));
+        Start_Search(std::move(done));
         return;
     }
     port_found_ = handle_.Is_Valid();
     done(port_found_);
 }
 
-QList<QByteArray> Board_Session::Rows_Read() const {
-    QList<QByteArray> rows;
-    for (int row = 1; row <= 10; ++row)
-        rows << model_.Board_Fields[row].toLatin1();
-    return rows;
-}
-
-void Board_Session::Start_Upload() {
-    operation_running_ = true;
-    upload_running_ = true;
-    sent_rows_.clear();
-    read_rows_.reset();
-    if (host_)
-        host_->Operation_Started(Operation::Upload);
+void Board_Session::Start_Upload(Upload_Request upload) {
+    Begin(Operation::Upload, Phase::Searching);
+    upload_ = std::move(upload);
+    Tell([this] { emit operationStarted(Operation::Upload); });
     Operation_Search([this](bool found) {
         if (!found)
             Finish(Operation::Upload, Outcome::No_Port);
@@ -391,25 +405,15 @@ void Board_Session::Start_Upload() {
 }
 
 void Board_Session::Upload_Send() {
-    if (host_)
-        host_->Operation_Sending();
-    const Upload_Rows rows = host_ ? host_->Rows_For_Upload() : Upload_Rows();
-    const int digits = model_.Digit_Count;
-    const std::array<QByteArray, 10> fields = Wire_Rows(rows, digits);
-    QByteArray line = "SEND=";
-    model_.Sent_Values_Text.clear();
-    for (int row = 1; row <= 10; ++row) {
-        model_.Board_Value(row) =
-            rows.enabled[row - 1] ? rows.values[row - 1] : QString(digits, QLatin1Char('0'));
-        line += fields[row - 1] + ',';
-        model_.Sent_Values_Text += QString::fromLatin1(fields[row - 1]);
-        sent_rows_ << fields[row - 1];
-    }
-    Exchange(line, [this](const Exchange_Result& r) {
+    phase_ = Phase::Sending_Values;
+    Tell([this] { emit operationSending(); });
+    sent_rows_ = upload_.take_rows ? upload_.take_rows() : std::array<QByteArray, 10>();
+    rows_sent_ = true;
+    Exchange(Values_Line(sent_rows_), [this](const Exchange_Result& r) {
         switch (r.outcome) {
             case Outcome::Ok:
-                chain_active_ = true;
-                Upload_Settings();
+                phase_ = Phase::Sending_Settings;
+                Upload_Settings(upload_.take_settings_line ? upload_.take_settings_line() : std::nullopt);
                 return;
             case Outcome::Timed_Out:
             case Outcome::Board_Error:
@@ -422,26 +426,22 @@ void Board_Session::Upload_Send() {
     });
 }
 
-void Board_Session::Upload_Settings() {
-    const std::optional<QByteArray> line = host_ ? host_->Build_Settings_Line() : std::nullopt;
+void Board_Session::Upload_Settings(std::optional<QByteArray> line) {
     if (!line) {
         Upload_Verify();  // the values' own "OK" stands
         return;
     }
     Exchange(*line, [this](const Exchange_Result& r) {
-        if (host_)
-            host_->Settings_Line_Ended(r.outcome);
+        Tell([this, outcome = r.outcome] { emit settingsLineEnded(outcome); });
         switch (r.outcome) {
             case Outcome::Ok:
                 Upload_Verify();
                 return;
             case Outcome::Timed_Out:
             case Outcome::Board_Error:
-                chain_active_ = false;
                 Finish(Operation::Upload, r.outcome);
                 return;
             default:
-                chain_active_ = false;
                 Finish(Operation::Upload, Outcome::Undecided);
                 return;
         }
@@ -449,26 +449,20 @@ void Board_Session::Upload_Settings() {
 }
 
 void Board_Session::Upload_Verify() {
-    reading_ = true;
-    if (host_)
-        host_->Operation_Started(Operation::Read_Back);
+    phase_ = Phase::Reading;
+    Tell([this] { emit operationStarted(Operation::Read_Back); });
     Read_Step(true, [this](Outcome outcome) {
-        if (host_)
-            host_->Operation_Ended(Operation::Read_Back, outcome, true);
-        reading_ = false;
-        chain_active_ = false;
+        Tell([this, outcome] { emit uploadReadBackEnded(outcome); });
+        // No valid answer counts as rows that differ.
         if (outcome == Outcome::Ok || outcome == Outcome::Undecided)
-            outcome = model_.Read_Back_Text == model_.Sent_Values_Text ? Outcome::Ok : Outcome::Differs;
+            outcome = reading_ && Holds_Rows(*reading_, sent_rows_) ? Outcome::Ok : Outcome::Differs;
         Finish(Operation::Upload, outcome);
     });
 }
 
 void Board_Session::Start_Read_Back() {
-    operation_running_ = true;
-    reading_ = true;
-    read_rows_.reset();
-    if (host_)
-        host_->Operation_Started(Operation::Read_Back);
+    Begin(Operation::Read_Back, Phase::Searching);
+    Tell([this] { emit operationStarted(Operation::Read_Back); });
     Operation_Search([this](bool found) {
         if (!found)
             Finish(Operation::Read_Back, Outcome::No_Port);
@@ -478,62 +472,53 @@ void Board_Session::Start_Read_Back() {
 }
 
 void Board_Session::Read_Step(bool verifying, std::function<void(Outcome)> done) {
-    model_.Read_Back_Text.clear();
-    if (host_)
-        host_->Operation_Reading();
-    Exchange("READ=", [this, verifying, done = std::move(done)](const Exchange_Result& r) {
-        Outcome outcome = r.outcome;
-        if (outcome == Outcome::Ok || outcome == Outcome::Identity) {
+    phase_ = Phase::Reading;
+    Tell([this] { emit operationReading(); });
+    Exchange(Read_Request(), [this, verifying, done = std::move(done)](const Exchange_Result& r) {
+        if (r.outcome == Outcome::Ok || r.outcome == Outcome::Identity) {
             done(Outcome::Undecided);  // a line that is no answer: nothing is taken
             return;
         }
-        if (outcome != Outcome::Read_Answer) {
-            done(outcome);
+        if (r.outcome != Outcome::Read_Answer) {
+            done(r.outcome);
             return;
         }
-        if (!Check_Line_Checksum(r.reply_line)) {
-            done(Outcome::Bad_Checksum);
-            return;
+        // An answer that cannot be taken changes nothing the program holds.
+        Read_Answer answer = Parse_Read_Answer(r.reply_line);
+        switch (answer.verdict) {
+            case Read_Answer::Verdict::Bad_Checksum:
+                done(Outcome::Bad_Checksum);
+                return;
+            case Read_Answer::Verdict::Bad_Answer:
+                done(Outcome::Bad_Answer);
+                return;
+            case Read_Answer::Verdict::Valid:
+                break;
         }
-        Board_Field_Array fields;
-        for (int i = 1; i <= 32; ++i)
-            fields[i] = model_.Board_Fields[i].toLatin1();
-        const bool grammar = Parse_Read_Fields(r.reply_line, fields) == Answer_Grammar::Valid;
-        for (int i = 1; i <= 32; ++i)
-            model_.Board_Fields[i] = QString::fromLatin1(fields[i]);
-        // Settings that cannot be applied as they stand make the whole answer a data error.
-        if (!grammar || !Settings_Fields_Usable(fields)) {
-            done(Outcome::Bad_Answer);
-            return;
-        }
-        for (int row = 1; row <= 10; ++row)
-            model_.Read_Back_Text += model_.Board_Value(row);
-        read_rows_ = Rows_Read();
-        if (host_)
-            host_->Read_Answer_Taken(verifying);
+        reading_ = std::move(answer.reading);
+        Tell([this, reading = *reading_, verifying] { emit readAnswerTaken(reading, verifying); });
         done(Outcome::Ok);
     });
 }
 
 void Board_Session::Finish(Operation operation, Outcome outcome) {
+    Flush_Notices();  // the steps' notices, in their order, before the end
+    phase_ = Phase::Idle;
     if (audit_ && (operation == Operation::Upload || operation == Operation::Verify)) {
         Audit_Entry entry;
         entry.operation = operation;
         // Without a board no port was used: the one left selected after the search merely opened.
-        entry.port = outcome == Outcome::No_Port ? QString() : model_.Port_Number;
-        if (operation == Operation::Upload && !sent_rows_.isEmpty())
-            entry.sent = sent_rows_;
-        entry.read = read_rows_;
+        entry.port = outcome == Outcome::No_Port ? QString() : port_name_;
+        if (operation == Operation::Upload && rows_sent_)
+            entry.sent = QList<QByteArray>(sent_rows_.begin(), sent_rows_.end());
+        if (reading_)
+            entry.read = QList<QByteArray>(reading_->rows.begin(), reading_->rows.end());
         entry.outcome = outcome;
         audit_(entry);
     }
-    if (host_)
-        host_->Operation_Ended(operation, outcome, false);
-    operation_running_ = false;
-    upload_running_ = false;
-    reading_ = false;
-    chain_active_ = false;
     emit operationEnded(operation, outcome);
-    if (upload_waiting_)
-        QTimer::singleShot(0, this, &Board_Session::Resume);
+    operation_.reset();
+    upload_ = Upload_Request();
+    if (waiting_)
+        QTimer::singleShot(0, this, &Board_Session::Run_Waiting);
 }

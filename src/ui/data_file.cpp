@@ -11,6 +11,7 @@
 #include "model/fit_value.h"
 #include "session/board_session.h"
 #include "ui/error_dialogs.h"
+#include "ui/main_operations.h"
 #include "ui/main_window.h"
 #include "ui/program_context.h"
 #include "ui/settings_dialog.h"
@@ -100,7 +101,7 @@ void TForm1::Load1Click() {
     // A changed content is sent: now, or as soon as the board and the error dialogs let it. So the
     // previous text always means what was sent or waits to be sent.
     if (a.Send_If_Changed && !a.Settings_Loading && a.Data_Text != a.Last_Data_Text && a.session)
-        a.session->Request_Upload(Board_Session::Origin::Reload);
+        a.session->Request_Upload(Board_Session::Origin::Reload, Window_Upload_Request(a));
     a.Last_Data_Text = a.Data_Text;
     Set_Status(0, QStringLiteral("Loaded"));
 }

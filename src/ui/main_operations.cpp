@@ -2,6 +2,7 @@
 // session's exchanges and operations on the main window, the dialogs and the status bar.
 #include "ui/main_operations.h"
 
+#include "board/request_lines.h"
 #include "board/settings_line.h"
 #include "session/board_session.h"
 #include "ui/auto_controls.h"
@@ -32,36 +33,32 @@ void Disable_Operation_Controls(Program_Context& a) {
     m->RadioGroup2->setEnabled(false);
 }
 
-int Field(const Program_Context& a, int index) {
-    return a.Board_Fields[index].toInt();
-}
-
 // Puts the controller settings of a valid answer into their controls.
-void Apply_Controller_Fields(Program_Context& a) {
+void Apply_Controller_Fields(Program_Context& a, const Controller_Codes& c) {
     TForm1* f1 = a.Form1;
     Ui::TForm2* f2 = a.Form2->ui();
     Ui::TForm13* f13 = a.Form13->ui();
-    f2->RadioGroup1->setItemIndex(Field(a, 16));
-    f1->Apply_Backlight_Code(Field(a, 15));
-    f1->Apply_Brightness_Code(Field(a, 14));
-    f2->RadioGroup3->setItemIndex(Field(a, 31));
-    a.OFF_Time = Minutes_To_Time_Text(Field(a, 23));
-    a.ON_Time = Minutes_To_Time_Text(Field(a, 24));
-    f13->SpinEdit6->setValue(Byte_To_Signed(Field(a, 25)));
-    f13->SpinEdit7->setValue(Byte_To_Signed(Field(a, 26)));
-    a.Morning_Time = Minutes_To_Time_Text(Field(a, 17));
-    a.Evening_Time = Minutes_To_Time_Text(Field(a, 18));
-    f13->SpinEdit8->setValue(Byte_To_Signed(Field(a, 19)));
-    f13->SpinEdit9->setValue(Byte_To_Signed(Field(a, 20)));
-    f13->ComboBox2->setCurrentIndex(Field(a, 21));
-    f13->ComboBox4->setCurrentIndex(Field(a, 22));
-    f2->RadioGroup6->setItemIndex(Field(a, 30));
+    f2->RadioGroup1->setItemIndex(c.flash);
+    f1->Apply_Backlight_Code(c.backlight_code);
+    f1->Apply_Brightness_Code(c.brightness_code);
+    f2->RadioGroup3->setItemIndex(c.inverse);
+    a.OFF_Time = Minutes_To_Time_Text(c.off_minutes);
+    a.ON_Time = Minutes_To_Time_Text(c.on_minutes);
+    f13->SpinEdit6->setValue(Byte_To_Signed(c.off_correction));
+    f13->SpinEdit7->setValue(Byte_To_Signed(c.on_correction));
+    a.Morning_Time = Minutes_To_Time_Text(c.morning_minutes);
+    a.Evening_Time = Minutes_To_Time_Text(c.evening_minutes);
+    f13->SpinEdit8->setValue(Byte_To_Signed(c.morning_correction));
+    f13->SpinEdit9->setValue(Byte_To_Signed(c.evening_correction));
+    f13->ComboBox2->setCurrentIndex(c.morning_level);
+    f13->ComboBox4->setCurrentIndex(c.evening_level);
+    f2->RadioGroup6->setItemIndex(c.enable_events);
     f2->RadioGroup4->setItemIndex(0);  // the timer is never taken from the board
-    f2->RadioGroup5->setItemIndex(Field(a, 28));
+    f2->RadioGroup5->setItemIndex(c.temperature_used);
     a.Form13->TntRadioGroup1Click();
     a.Form13->TntRadioGroup2Click();
-    f2->TntRadioGroup1->setItemIndex(Field(a, 29));
-    f2->RadioGroup2->setItemIndex(Field(a, 32));
+    f2->TntRadioGroup1->setItemIndex(c.time_temp_display);
+    f2->RadioGroup2->setItemIndex(c.modem_used);
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ void TForm1::Btn_Read_Click() {
 }
 
 void TForm1::Upload_Values() {
-    ctx().session->Request_Upload(Board_Session::Origin::Operator);
+    ctx().session->Request_Upload(Board_Session::Origin::Operator, Window_Upload_Request(ctx()));
 }
 
 void TForm1::Read_Values() {
@@ -100,6 +97,9 @@ void TForm1::Show_Report(const Outcome_Report& report) {
         Set_Status(0, report.status);
     for (int i = 0; i < report.beeps; ++i)
         ctx().notices.Beep();
+    // An upload that a reload asks for waits until the dialog has closed.
+    if (report.dialog != Outcome_Report::Dialog::None)
+        a.session->Hold();
     switch (report.dialog) {
         case Outcome_Report::Dialog::None:
             break;
@@ -142,17 +142,17 @@ void Window_Host::Line_Received(const QByteArray& line) {
     ctx().Form2->Add_Protocol_Line(QString::fromLatin1(line));
 }
 
-void Window_Host::Event_Received(const Board_Event&) {}
-
 void Window_Host::Search_Started() {
     ctx().Form2->Search_Started();
 }
 
 void Window_Host::Search_Port_Opened(const QString& port_name) {
+    ctx().settings.port_number = port_name;
     ctx().Form2->Search_Port_Opened(port_name);
 }
 
 void Window_Host::Port_Selected(const QString& port_name, bool open_failed) {
+    ctx().settings.port_number = port_name;
     ctx().Form2->Port_Selected(port_name, open_failed);
 }
 
@@ -173,25 +173,11 @@ void Window_Host::Operation_Reading() {
     ctx().Form1->Set_Status(0, QStringLiteral("Reading"));
 }
 
-Upload_Rows Window_Host::Rows_For_Upload() {
-    Upload_Rows rows;
-    TForm1* f1 = ctx().Form1;
-    for (int row = 1; row <= 10; ++row) {
-        rows.values[row - 1] = f1->Edit(row)->text();
-        rows.enabled[row - 1] = f1->Row_Check(row)->isChecked();
-    }
-    return rows;
-}
-
-std::optional<QByteArray> Window_Host::Build_Settings_Line() {
-    return ctx().Form2->Send_Settings();
-}
-
 void Window_Host::Settings_Line_Ended(Outcome outcome) {
     ctx().Form1->Send_Controller_Setting(outcome);
 }
 
-void Window_Host::Read_Answer_Taken(bool verifying) {
+void Window_Host::Read_Answer_Taken(const Board_Reading& reading, bool verifying) {
     Program_Context& a = ctx();
     TForm1* f1 = a.Form1;
     if (verifying || a.Rows_Loaded_During_Read) {
@@ -200,13 +186,15 @@ void Window_Host::Read_Answer_Taken(bool verifying) {
         for (int row = 1; row <= 10; ++row)
             a.Board_Value(row) = f1->Edit(row)->text();
     } else {
-        for (int row = 1; row <= 10; ++row)
+        for (int row = 1; row <= 10; ++row) {
+            a.Board_Value(row) = QString::fromLatin1(reading.rows[row - 1]);
             if (f1->Row_Check(row)->isChecked())
                 f1->Edit(row)->setText(a.Board_Value(row));
+        }
         Run_Handler(ctx().notices, [f1] { f1->Save1Click(); });
     }
     if (!verifying) {
-        Apply_Controller_Fields(a);
+        Apply_Controller_Fields(a, reading.controller);
         Run_Handler(ctx().notices, [f1] { f1->Save_Settings(); });
     }
     f1->ui()->ProgressBar1->setValue(1000);
@@ -232,8 +220,50 @@ void Window_Host::Operation_Ended(Operation operation, Outcome outcome, bool ver
     a.notices.End_Scope();
 }
 
-bool Window_Host::Error_Dialog_Showing() const {
-    const Program_Context& a = ctx();
+bool Error_Dialog_Showing(const Program_Context& a) {
     return (a.Form8 && a.Form8->isVisible()) || (a.Form9 && a.Form9->isVisible()) ||
            (a.Form10 && a.Form10->isVisible()) || a.notices.Transport_Box_Showing();
+}
+
+Upload_Request Window_Upload_Request(Program_Context& a) {
+    Upload_Request upload;
+    // The rows as the main window shows them when the upload sends them; the program's values become
+    // what goes on the wire.
+    upload.take_rows = [&a] {
+        std::array<QString, 10> values;
+        std::array<bool, 10> enabled{};
+        for (int row = 1; row <= 10; ++row) {
+            values[row - 1] = a.Form1->Edit(row)->text();
+            enabled[row - 1] = a.Form1->Row_Check(row)->isChecked();
+            a.Board_Value(row) =
+                enabled[row - 1] ? values[row - 1] : QString(a.Digit_Count, QLatin1Char('0'));
+        }
+        return Values_Fields(values, enabled, a.Digit_Count);
+    };
+    upload.take_settings_line = [&a] { return a.Form2->Send_Settings(); };
+    return upload;
+}
+
+void Window_Host::Connect(Board_Session& session) {
+    Board_Session* s = &session;
+    QObject::connect(s, &Board_Session::attemptStarted, s,
+                     [this](const QByteArray& line, int limit) { Attempt_Started(line, limit); });
+    QObject::connect(s, &Board_Session::exchangeEnded, s, [this](Outcome o) { Exchange_Ended(o); });
+    QObject::connect(s, &Board_Session::lineReceived, s,
+                     [this](const QByteArray& line) { Line_Received(line); });
+    QObject::connect(s, &Board_Session::searchStarted, s, [this] { Search_Started(); });
+    QObject::connect(s, &Board_Session::searchPortOpened, s,
+                     [this](const QString& p) { Search_Port_Opened(p); });
+    QObject::connect(s, &Board_Session::portSelected, s,
+                     [this](const QString& p, bool failed) { Port_Selected(p, failed); });
+    QObject::connect(s, &Board_Session::operationStarted, s, [this](Operation op) { Operation_Started(op); });
+    QObject::connect(s, &Board_Session::operationSending, s, [this] { Operation_Sending(); });
+    QObject::connect(s, &Board_Session::operationReading, s, [this] { Operation_Reading(); });
+    QObject::connect(s, &Board_Session::settingsLineEnded, s, [this](Outcome o) { Settings_Line_Ended(o); });
+    QObject::connect(s, &Board_Session::readAnswerTaken, s,
+                     [this](const Board_Reading& r, bool verifying) { Read_Answer_Taken(r, verifying); });
+    QObject::connect(s, &Board_Session::uploadReadBackEnded, s,
+                     [this](Outcome o) { Operation_Ended(Operation::Read_Back, o, true); });
+    QObject::connect(s, &Board_Session::operationEnded, s,
+                     [this](Operation op, Outcome o) { Operation_Ended(op, o, false); });
 }

@@ -100,7 +100,7 @@ void TForm1::Timer3Timer() {
     const Notice_Scope once(a.notices);  // each distinct error text once within the start-up
     resize(width(), 285);
     Load_Settings();
-    a.Form2->ui()->ComboBox1->setCurrentText(a.Port_Number);
+    a.Form2->ui()->ComboBox1->setCurrentText(a.settings.port_number);
     a.Form2->ui()->ComboBox3->setCurrentText(a.Parity_Text);
     a.Form2->ui()->ComboBox11->setCurrentText(a.Baud_Text);
     a.Form2->ComboBox1Change();

@@ -139,9 +139,9 @@ void TForm2::FormShow() {
     // handler stores it again in milliseconds and saves.
     auto put = [](QSpinBox* box, int value) { box->setValue(qBound(box->minimum(), value, box->maximum())); };
     put(ui_->SpinEdit1, Round_Half_Even(a.Auto_Load_Intvl, 1000));
-    put(ui_->SpinEdit5, Round_Half_Even(a.Timeout_for_command, 100));
+    put(ui_->SpinEdit5, Round_Half_Even(a.settings.timeout_ms, 100));
     ui_->CheckBox2->setChecked(a.Send_If_Changed);
-    put(ui_->SpinEdit4, a.Attempts);
+    put(ui_->SpinEdit4, a.settings.attempts);
 
     if (TForm13* autos = a.Form13) {
         autos->ui()->Button3->setEnabled(QFileInfo(QString::fromLatin1(kScheduleFileName)).isFile());
@@ -163,8 +163,8 @@ void TForm2::Btn_OK_Click() {
     Program_Context& a = ctx();
     a.Auto_Load_Intvl = ui_->SpinEdit1->value() * 1000;
     a.Send_If_Changed = ui_->CheckBox2->isChecked();
-    a.Timeout_for_command = ui_->SpinEdit5->value() * 100;
-    a.Attempts = ui_->SpinEdit4->value();
+    a.settings.timeout_ms = ui_->SpinEdit5->value() * 100;
+    a.settings.attempts = ui_->SpinEdit4->value();
     TForm1* main = a.Form1;
     if (main && a.Form12)
         for (int row = 1; row <= 10; ++row)
@@ -176,13 +176,13 @@ void TForm2::Btn_OK_Click() {
 
 // A time-out changed during an exchange applies from its next attempt.
 void TForm2::SpinEdit5Change() {
-    ctx().Timeout_for_command = ui_->SpinEdit5->value() * 100;
+    ctx().settings.timeout_ms = ui_->SpinEdit5->value() * 100;
     if (TForm1* main = ctx().Form1)
         main->Save_Settings();
 }
 
 void TForm2::SpinEdit4Change() {
-    ctx().Attempts = ui_->SpinEdit4->value();
+    ctx().settings.attempts = ui_->SpinEdit4->value();
     if (TForm1* main = ctx().Form1)
         main->Save_Settings();
 }

@@ -94,12 +94,12 @@ void TForm1::Save_Settings() {
 
     Ui::TForm2* s = a.Form2->ui();
     TForm12* board = a.Form12;
-    ini.Set_Text(kSettings, "Port_Number", Bytes_Of(a.Port_Number));
+    ini.Set_Text(kSettings, "Port_Number", Bytes_Of(a.settings.port_number));
     ini.Set_Boolean(kSettings, "Auto_Load", s->Auto_Load_Chb->isChecked());
     ini.Set_Integer(kSettings, "Auto_Load_Intvl", a.Auto_Load_Intvl);
     ini.Set_Boolean(kSettings, "Send_If_Changed", a.Send_If_Changed);
-    ini.Set_Integer(kSettings, "Attempts", a.Attempts);
-    ini.Set_Integer(kSettings, "Timeout_for_command", a.Timeout_for_command);
+    ini.Set_Integer(kSettings, "Attempts", a.settings.attempts);
+    ini.Set_Integer(kSettings, "Timeout_for_command", a.settings.timeout_ms);
     ini.Set_Boolean(kSettings, "Manage_Checksumms", s->CheckBox3->isChecked());
 
     ini.Set_Integer(kTablo, "Products", s->SpinEdit10->value());
@@ -145,7 +145,7 @@ void TForm1::Load_Settings() {
     move(20, 20);
     a.Baud_Text = QStringLiteral("9600");
     a.Parity_Text = QStringLiteral("None");
-    a.Port_Number = Text_Of(ini.text(kSettings, "Port_Number").value_or("COM1"));
+    a.settings.port_number = Text_Of(ini.text(kSettings, "Port_Number").value_or("COM1"));
     s->Auto_Load_Chb->setChecked(false);
     a.Send_If_Changed = ini.boolean(kSettings, "Send_If_Changed").value_or(false);
     a.Auto_Load_Intvl = ini.integer(kSettings, "Auto_Load_Intvl").value_or(5000);
@@ -153,8 +153,8 @@ void TForm1::Load_Settings() {
     // is held to what the settings dialog offers.
     // Taken as they stand, except what no exchange can run with: fewer than one attempt, or a
     // time-out of zero or less.
-    a.Attempts = Stored_Attempts(ini);
-    a.Timeout_for_command = Stored_Timeout(ini);
+    a.settings.attempts = Stored_Attempts(ini);
+    a.settings.timeout_ms = Stored_Timeout(ini);
     s->CheckBox3->setChecked(true);
 
     s->SpinEdit10->setValue(qBound(1, ini.integer(kTablo, "Products").value_or(10), 10));

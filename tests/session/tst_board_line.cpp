@@ -38,8 +38,8 @@ class Tst_Board_Line : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Program_Model> model;
-    std::unique_ptr<Recording_Host> host;
+    std::unique_ptr<Program_Settings> settings;
+    std::unique_ptr<Session_Recorder> host;
     std::unique_ptr<Board_Session> session;
     std::optional<Exchange_Result> result;
     bool lost = false;
@@ -55,18 +55,17 @@ class Tst_Board_Line : public QObject {
         dir = std::make_unique<QTemporaryDir>();
         // The ports folder alone defines the port names, so no name leads to a real device.
         QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("ports")));
-        model = std::make_unique<Program_Model>();
-        model->Attempts = 1;
-        model->Timeout_for_command = 1000;
-        host = std::make_unique<Recording_Host>();
+        settings = std::make_unique<Program_Settings>();
+        settings->attempts = 1;
+        settings->timeout_ms = 1000;
         session = std::make_unique<Board_Session>(
-            *model, System_Port_Opener(dir->path() + QLatin1Char('/'), "9600", "None"), nullptr);
-        session->Set_Host(host.get());
+            *settings, System_Port_Opener(dir->path() + QLatin1Char('/'), "9600", "None"), nullptr);
+        host = std::make_unique<Session_Recorder>(session.get());
     }
     void cleanup() {
         session.reset();
         host.reset();
-        model.reset();
+        settings.reset();
         dir.reset();
     }
 
@@ -133,7 +132,7 @@ class Tst_Board_Line : public QObject {
     }
 
     void searchFindsTheBoardPastASilentDevice() {
-        model->Timeout_for_command = 300;
+        settings->timeout_ms = 300;
         Board_Sim silent(portsDir(), 4, {"--silent"});
         Board_Sim board(portsDir(), 7);
         QVERIFY(silent.ready() && board.ready());
@@ -156,8 +155,8 @@ class Tst_Board_Line : public QObject {
         QVERIFY(sim.ready());
         session->Select_Port("COM5");
         QTRY_VERIFY_WITH_TIMEOUT(host->events.size() >= 2, 5000);
-        QCOMPARE(model->Board_Fields[11], QString("DOOR"));
-        QCOMPARE(model->Board_Fields[13], QString("0"));
+        QCOMPARE(host->events.last().name, QByteArray("DOOR"));
+        QCOMPARE(host->events.last().second_code, QByteArray("0"));
         QVERIFY(host->lines.size() >= 2);
     }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "board/framing.h"
+#include "example_upload.h"
 #include "fixtures.h"
 #include "session/board_session.h"
 #include "ui/notify.h"
@@ -13,9 +14,6 @@
 #include "ui_tform2.h"
 
 namespace {
-const QStringList kExampleRows = {"2.65", "2.70", "3.05", "3.12", "1.99",
-                                  "2.01", "100",  "2.50", "7.77", "8.88"};
-const QByteArray kExampleSend = "SEND=2.6500,2.7000,3.0500,3.1200,1.9900,2.0100,10000,2.5000,00000,00000,";
 
 // A read answer with the given fields (1..32), framed with its checksum; extra changes the text.
 QByteArray Read_Body(QStringList fields) {
@@ -75,11 +73,11 @@ class Tst_Board_Operations : public QObject {
         settle();
     }
 
-    void setRows(const QStringList& rows) {
-        for (int row = 1; row <= 10; ++row)
+    void setRows(const std::array<QString, 10>& rows) {
+        for (int row = 1; row <= 10; ++row) {
             f1()->Edit(row)->setText(rows[row - 1]);
-        f1()->Row_Check(9)->setChecked(false);
-        f1()->Row_Check(10)->setChecked(false);
+            f1()->Row_Check(row)->setChecked(Example_Upload::kEnabled[row - 1]);
+        }
     }
     QStringList dataFileLines() const {
         QFile f(fx->path("Tablo_data.tbl"));
@@ -93,7 +91,7 @@ class Tst_Board_Operations : public QObject {
         fx = std::make_unique<Program_Fixture>(false);
         closer = std::make_unique<Modal_Closer>();
         Start_For_Board_Tests(*fx, *closer);
-        setRows(kExampleRows);
+        setRows(Example_Upload::kRows);
     }
     void cleanup() {
         closer.reset();
@@ -108,7 +106,7 @@ class Tst_Board_Operations : public QObject {
         const QList<QByteArray> got = sim.received();
         QCOMPARE(got.size(), 4);
         QCOMPARE(got[0], QByteArray("WHO=;299;"));
-        QCOMPARE(got[1], Frame_Command(kExampleSend).chopped(2));
+        QCOMPARE(got[1], Frame_Command(Example_Upload::kSendLine).chopped(2));
         QVERIFY(got[2].startsWith("SETS="));
         QCOMPARE(got[3], QByteArray("READ=;345;"));
         QVERIFY(f1()->ui()->Btn_Send_->isEnabled());
@@ -119,6 +117,17 @@ class Tst_Board_Operations : public QObject {
         // Disabled rows keep their edits and, after the verifying read, their values again.
         QCOMPARE(f1()->Edit(9)->text(), QString("7.77"));
         QCOMPARE(fx->ctx().Board_Value(9), QString("7.77"));
+    }
+
+    // A read answer that cannot be taken (its settings are out of range) changes none of the rows the
+    // program holds: the next save writes what the operator typed, not the board's texts.
+    void aRejectedAnswerChangesNoRow() {
+        Board_Sim sim(fx->portsDir(), 3, {"--change-field", "22=5"});
+        QVERIFY(sim.ready());
+        write();
+        QCOMPARE(status(), QString("Data error"));
+        for (int row = 1; row <= 8; ++row)
+            QCOMPARE(fx->ctx().Board_Value(row), Example_Upload::kRows[row - 1]);
     }
 
     void settingsLineOverTheLine() {
@@ -280,8 +289,8 @@ class Tst_Board_Operations : public QObject {
         Board_Sim sim(fx->portsDir(), 3, {"--delay", "400"});
         QVERIFY(sim.ready());
         closer.reset();  // the box stays until the operator closes it
-        fx->ctx().Attempts = 1;
-        fx->ctx().Timeout_for_command = 1000;
+        fx->ctx().settings.attempts = 1;
+        fx->ctx().settings.timeout_ms = 1000;
         QString shown;
         QTimer::singleShot(100, [this, &shown] {
             QTimer::singleShot(2000, [&shown] {

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <optional>
 
+#include "memory_ports.h"
 #include "session/board_session.h"
-#include "session/memory_ports.h"
 #include "session_fakes.h"
 
 namespace {
@@ -23,11 +23,12 @@ class Tst_Deferred_Open : public QObject {
         Port_Open_Done done;
     };
 
-    std::unique_ptr<Program_Model> model;
-    std::unique_ptr<Memory_Ports> ports;
-    std::unique_ptr<Fake_Clock> clock;
-    std::unique_ptr<Recording_Host> host;
-    std::unique_ptr<Board_Session> session;
+    std::unique_ptr<Session_Rig> rig;
+    Program_Settings* settings = nullptr;
+    Memory_Ports* ports = nullptr;
+    Fake_Clock* clock = nullptr;
+    Session_Recorder* host = nullptr;
+    Board_Session* session = nullptr;
     QList<Pending> pending;  // opens under way, ended by the test
     QStringList asked;       // every name the session asked to open, in order
     std::optional<bool> found;
@@ -42,14 +43,14 @@ class Tst_Deferred_Open : public QObject {
 
   private slots:
     void init() {
-        model = std::make_unique<Program_Model>();
-        ports = std::make_unique<Memory_Ports>();
-        clock = std::make_unique<Fake_Clock>();
-        host = std::make_unique<Recording_Host>();
-        model->Attempts = 1;
-        model->Timeout_for_command = 100;
-        session = std::make_unique<Board_Session>(*model, Port_Opener(), clock.get());
-        session->Set_Host(host.get());
+        rig = std::make_unique<Session_Rig>();
+        settings = &rig->settings;
+        ports = &rig->ports;
+        clock = &rig->clock;
+        host = &rig->record;
+        session = rig->session.get();
+        settings->timeout_ms = 100;
+        session->Set_Opener(Port_Opener());
         session->Set_Deferred_Opener([this](const QString& name, QObject*, Port_Open_Done done) {
             asked << name;
             pending.append({name, std::move(done)});
@@ -59,12 +60,8 @@ class Tst_Deferred_Open : public QObject {
         found.reset();
     }
     void cleanup() {
-        session.reset();
+        rig.reset();
         pending.clear();
-        host.reset();
-        clock.reset();
-        ports.reset();
-        model.reset();
     }
 
     void searchWaitsForEachOpenInOrder() {
@@ -78,7 +75,7 @@ class Tst_Deferred_Open : public QObject {
         endOpen();  // COM4 opens: its identity exchange runs before anything else is opened
         QCOMPARE(asked.size(), 2);
         QVERIFY(host->Calls_Starting("Search_Port_Opened").contains("Search_Port_Opened COM4"));
-        clock->Advance(model->Timeout_for_command + 1);
+        clock->Advance(settings->timeout_ms + 1);
         Settle_Events();
         QCOMPARE(asked, QStringList({"COM3", "COM4", "COM5"}));
         endOpen();                    // absent

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "board/framing.h"
+#include "memory_ports.h"
 #include "session/board_session.h"
-#include "session/memory_ports.h"
 #include "session_fakes.h"
 
 namespace {
@@ -32,11 +32,12 @@ class Event_Counter : public QObject {
 class Tst_Exchange : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program_Model> model_;
-    std::unique_ptr<Memory_Ports> ports_;
-    std::unique_ptr<Fake_Clock> clock_;
-    std::unique_ptr<Recording_Host> host_;
-    std::unique_ptr<Board_Session> session;
+    std::unique_ptr<Session_Rig> rig;
+    Program_Settings* settings = nullptr;
+    Memory_Ports* ports_ = nullptr;
+    Fake_Clock* clock_ = nullptr;
+    Session_Recorder* host_ = nullptr;
+    Board_Session* session = nullptr;
     std::optional<Exchange_Result> result;
     int results = 0;
 
@@ -62,24 +63,18 @@ class Tst_Exchange : public QObject {
 
   private slots:
     void init() {
-        model_ = std::make_unique<Program_Model>();
-        ports_ = std::make_unique<Memory_Ports>();
-        clock_ = std::make_unique<Fake_Clock>();
-        host_ = std::make_unique<Recording_Host>();
-        model_->Attempts = 1;
-        model_->Timeout_for_command = 200;
-        session = std::make_unique<Board_Session>(*model_, ports_->Opener(), clock_.get());
-        session->Set_Host(host_.get());
+        rig = std::make_unique<Session_Rig>();
+        settings = &rig->settings;
+        ports_ = &rig->ports;
+        clock_ = &rig->clock;
+        host_ = &rig->record;
+        session = rig->session.get();
+        settings->attempts = 1;
+        settings->timeout_ms = 200;
         result.reset();
         results = 0;
     }
-    void cleanup() {
-        session.reset();
-        host_.reset();
-        clock_.reset();
-        ports_.reset();
-        model_.reset();
-    }
+    void cleanup() { rig.reset(); }
 
     void framesTheCommand() {
         auto dev = ports_->Add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
@@ -192,8 +187,8 @@ class Tst_Exchange : public QObject {
         QFETCH(QList<QByteArray>, answers);
         QFETCH(int, writes);
         QFETCH(Outcome, outcome);
-        model_->Attempts = 3;
-        model_->Timeout_for_command = 100;
+        settings->attempts = 3;
+        settings->timeout_ms = 100;
         int attempt = 0;
         auto dev = ports_->Add("COM3", [answers, &attempt](const QByteArray&) {
             return answers.at(qMin<int>(attempt++, answers.size() - 1));
@@ -211,16 +206,16 @@ class Tst_Exchange : public QObject {
     }
 
     void eachAttemptHasItsOwnTimeOutFromItsOwnWrite() {
-        model_->Attempts = 2;
-        model_->Timeout_for_command = 100;
+        settings->attempts = 2;
+        settings->timeout_ms = 100;
         auto dev = ports_->Add("COM3");
         openPort("COM3");
         start("WHO=");
         clock_->Advance(100);  // at the limit: not yet
         Settle_Events();
         QCOMPARE(dev->lines.size(), 1);
-        model_->Timeout_for_command = 300;  // read afresh for the next attempt
-        clock_->Advance(1);                 // past it: written again
+        settings->timeout_ms = 300;  // read afresh for the next attempt
+        clock_->Advance(1);          // past it: written again
         Settle_Events();
         QCOMPARE(dev->lines.size(), 2);
         QVERIFY(!result);
@@ -251,7 +246,7 @@ class Tst_Exchange : public QObject {
         QFETCH(int, baud);
         QFETCH(Parity, parity);
         QFETCH(int, wire_ms);
-        model_->Timeout_for_command = 500;  // the dialog's shortest
+        settings->timeout_ms = 500;  // the dialog's shortest
         auto dev = ports_->Add("COM3");
         dev->baud = baud;
         dev->parity = parity;
@@ -270,7 +265,7 @@ class Tst_Exchange : public QObject {
     }
 
     void timeOutIsDecidedOnTheClock() {
-        model_->Timeout_for_command = 1000;
+        settings->timeout_ms = 1000;
         session->Select_Port("COM9");  // absent: nothing ever arrives
         QVERIFY(session->Port_Handle().Is_Invalid());
         start("WHO=");
@@ -290,8 +285,8 @@ class Tst_Exchange : public QObject {
     }
 
     void handEditedSettingsStillGiveOneAttemptAndATimeout() {
-        model_->Attempts = 0;
-        model_->Timeout_for_command = -5;
+        settings->attempts = 0;
+        settings->timeout_ms = -5;
         auto dev = ports_->Add("COM3");
         openPort("COM3");
         start("WHO=");

@@ -5,8 +5,9 @@
 #include <optional>
 
 #include "board/framing.h"
+#include "example_upload.h"
+#include "memory_ports.h"
 #include "session/board_session.h"
-#include "session/memory_ports.h"
 #include "session/outcome.h"
 #include "session_fakes.h"
 
@@ -21,13 +22,11 @@ const QByteArray kOk = "OK\r\n";
 const QByteArray kError = "ERROR\r\n";
 const QByteArray kIdentity = "Razaz Arira LED board\r\n";
 
+using Example_Upload::kRows;
+using Example_Upload::kSendLine;
+using Example_Upload::kSettingsLine;
 // Rows 9 and 10 are disabled; the board takes five digits per value.
-const std::array<QString, 10> kRows = {"2.65", "2.70", "3.05", "3.12", "1.99",
-                                       "2.01", "100",  "2.50", "7.77", "8.88"};
-const QList<QByteArray> kSent = {"2.6500", "2.7000", "3.0500", "3.1200", "1.9900",
-                                 "2.0100", "10000",  "2.5000", "00000",  "00000"};
-const QByteArray kSendLine = "SEND=2.6500,2.7000,3.0500,3.1200,1.9900,2.0100,10000,2.5000,00000,00000,";
-const QByteArray kSettingsLine = "SETS=3,3,1,360,1230,250,5,4,1,1380,420,0,0,1,1,10,0,1,1,";
+const QList<QByteArray> kSent(Example_Upload::kSent.begin(), Example_Upload::kSent.end());
 
 QList<QByteArray> Changed(QList<QByteArray> fields, int field, const QByteArray& value) {
     fields[field - 1] = value;
@@ -69,7 +68,7 @@ struct Shown {
     QStringList effects;
 };
 
-Shown What_Is_Shown(const Recording_Host& host) {
+Shown What_Is_Shown(const Session_Recorder& host) {
     QList<Outcome_Report> reports;
     for (Outcome outcome : host.settings_line_outcomes)
         reports << Report_For(Operation::Settings_Line, outcome);
@@ -95,7 +94,7 @@ Shown What_Is_Shown(const Recording_Host& host) {
 }
 
 // The host's calls that tell the windows how steps and operations ended.
-QStringList Ending_Calls(const Recording_Host& host) {
+QStringList Ending_Calls(const Session_Recorder& host) {
     QStringList out;
     for (const QString& c : host.calls)
         if (c.startsWith("Settings_Line_Ended") || c.startsWith("Read_Answer_Taken") ||
@@ -109,12 +108,13 @@ QStringList Ending_Calls(const Recording_Host& host) {
 class Tst_Operations : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program_Model> model;
+    std::unique_ptr<Session_Rig> rig;
+    Program_Settings* settings = nullptr;
     std::unique_ptr<Scripted_Board> board;
-    std::unique_ptr<Memory_Ports> ports;
-    std::unique_ptr<Fake_Clock> clock;
-    std::unique_ptr<Recording_Host> host;
-    std::unique_ptr<Board_Session> session;
+    Memory_Ports* ports = nullptr;
+    Fake_Clock* clock = nullptr;
+    Session_Recorder* host = nullptr;
+    Board_Session* session = nullptr;
     std::shared_ptr<Memory_Device> device;
     QList<Audit_Entry> audit;
 
@@ -125,7 +125,7 @@ class Tst_Operations : public QObject {
             Settle_Events(64);
             if (!session->Busy())
                 return;
-            clock->Advance(model->Timeout_for_command + 1);
+            clock->Advance(settings->timeout_ms + 1);
         }
     }
     QStringList written() const { return Command_Names(device->lines); }
@@ -147,49 +147,61 @@ class Tst_Operations : public QObject {
 
   private slots:
     void init() {
-        model = std::make_unique<Program_Model>();
+        rig = std::make_unique<Session_Rig>();
+        settings = &rig->settings;
+        ports = &rig->ports;
+        clock = &rig->clock;
+        host = &rig->record;
+        session = rig->session.get();
         board = std::make_unique<Scripted_Board>();
-        ports = std::make_unique<Memory_Ports>();
-        clock = std::make_unique<Fake_Clock>();
-        host = std::make_unique<Recording_Host>();
-        model->Attempts = 1;
-        model->Timeout_for_command = 100;
+        settings->attempts = 1;
+        settings->timeout_ms = 100;
         host->rows.values = kRows;
-        for (int row = 0; row < 10; ++row)
-            host->rows.enabled[row] = row < 8;
+        host->rows.enabled = Example_Upload::kEnabled;
         host->settings_line = kSettingsLine;
         device = board->Attach(*ports, "COM3");
-        session = std::make_unique<Board_Session>(*model, ports->Opener(), clock.get());
-        session->Set_Host(host.get());
         audit.clear();
         session->Set_Audit_Sink([this](const Audit_Entry& e) { audit << e; });
     }
     void cleanup() {
-        session.reset();
-        host.reset();
-        clock.reset();
+        rig.reset();
         device.reset();
-        ports.reset();
         board.reset();
-        model.reset();
     }
 
     void uploadSendsTheRowsAsTheyGoOnTheWire() {
-        QCOMPARE(session->Request_Upload(Origin::Operator), Request::Started);
+        QCOMPARE(session->Request_Upload(Origin::Operator, host->Upload()), Request::Started);
         runUntilIdle();
         QCOMPARE(device->lines, QList<QByteArray>({"WHO=;299;", Frame_Command(kSendLine).chopped(2),
                                                    Frame_Command(kSettingsLine).chopped(2), "READ=;345;"}));
         QCOMPARE(host->operations_ended,
                  (QList<std::pair<Operation, Outcome>>{{Operation::Upload, Outcome::Ok}}));
-        // The disabled rows went as zeros and hold them until a read answer is taken.
+        // The rows are taken again for the next upload; one without a read answer still tells
+        // what it sent.
         board->answers["READ"] = {kSilent};
         host->Clear();
-        QCOMPARE(session->Request_Upload(Origin::Operator), Request::Started);
+        QCOMPARE(session->Request_Upload(Origin::Operator, host->Upload()), Request::Started);
         runUntilIdle();
         QCOMPARE(host->operations_ended.value(0).second, Outcome::Timed_Out);
-        QCOMPARE(model->Board_Value(1), QString("2.65"));
-        QCOMPARE(model->Board_Value(9), QString("000"));
-        QCOMPARE(model->Sent_Values_Text, QString::fromLatin1(kSent.join()));
+        QCOMPARE(host->Calls_Starting("Rows_For_Upload").size(), 1);
+        QCOMPARE(audit.size(), 2);
+        QCOMPARE(audit[1].sent, std::optional(kSent));
+        QCOMPARE(audit[1].read, std::nullopt);
+    }
+
+    // The read-back compares row by row what went on the wire with what the board holds: a board
+    // that moved a character into the next row holds the same joined text, and differs all the same.
+    void uploadComparesRowByRow() {
+        QList<QByteArray> shifted = Uploaded_Fields();
+        shifted[7] = "2.500";   // "2.5000" lost its last zero...
+        shifted[8] = "000000";  // ...which the next row took
+        board->answers["READ"] = {Answer(shifted)};
+        QCOMPARE(shifted.mid(0, 10).join(), kSent.join());
+        QCOMPARE(session->Request_Upload(Origin::Operator, host->Upload()), Request::Started);
+        runUntilIdle();
+        QCOMPARE(host->operations_ended,
+                 (QList<std::pair<Operation, Outcome>>{{Operation::Upload, Outcome::Differs}}));
+        checkShown({"Data error"}, 1, {"Sending_Error"}, {});
     }
 
     void uploadFailureTable_data() {
@@ -325,12 +337,12 @@ class Tst_Operations : public QObject {
         QFETCH(QStringList, dialogs);
         QFETCH(QStringList, effects);
         QFETCH(QList<QByteArray>, auditRead);
-        model->Attempts = attempts;
+        settings->attempts = attempts;
         board->answers = script;
         if (!settingsLine)
             host->settings_line.reset();
 
-        QCOMPARE(session->Request_Upload(Origin::Operator), Request::Started);
+        QCOMPARE(session->Request_Upload(Origin::Operator, host->Upload()), Request::Started);
         runUntilIdle();
         QVERIFY(!session->Busy());
         QCOMPARE(written(), lines);
@@ -426,7 +438,7 @@ class Tst_Operations : public QObject {
         QFETCH(int, beeps);
         QFETCH(QStringList, dialogs);
         QFETCH(QStringList, effects);
-        model->Attempts = attempts;
+        settings->attempts = attempts;
         board->answers = script;
 
         QCOMPARE(session->Request_Read_Back(), Request::Started);
@@ -440,8 +452,16 @@ class Tst_Operations : public QObject {
         QCOMPARE(Ending_Calls(*host), calls);
         checkShown(statuses, beeps, dialogs, effects);
         if (outcome == Outcome::Ok) {
-            for (int i = 1; i <= 32; ++i)
-                QCOMPARE(model->Board_Fields[i].toLatin1(), board->fields[i - 1]);
+            QVERIFY(host->reading);
+            const Board_Reading& r = *host->reading;
+            QList<QByteArray> fields(r.rows.begin(), r.rows.end());
+            fields << r.event.name << r.event.first_code << r.event.second_code;
+            fields += QList<QByteArray>(r.settings.begin(), r.settings.end());
+            QCOMPARE(fields, board->fields);
+            QCOMPARE(session->Reading(), host->reading);
+        } else {
+            QCOMPARE(host->reading, std::nullopt);  // an answer that cannot be taken is not handed out
+            QCOMPARE(session->Reading(), std::nullopt);
         }
         QVERIFY(audit.isEmpty());  // only uploads and verifications are audited
     }
@@ -461,20 +481,20 @@ class Tst_Operations : public QObject {
         QFETCH(QString, running);
         QFETCH(QByteArray, held);
         QFETCH(QStringList, before);
-        model->Timeout_for_command = 1000;
+        settings->timeout_ms = 1000;
         board->answers[held] = {Scripted_Board::kHold, Scripted_Board::kAsBoard};
         const Operation first = running == "upload" ? Operation::Upload : Operation::Read_Back;
-        QCOMPARE(first == Operation::Upload ? session->Request_Upload(Origin::Operator)
+        QCOMPARE(first == Operation::Upload ? session->Request_Upload(Origin::Operator, host->Upload())
                                             : session->Request_Read_Back(),
                  Request::Started);
         Settle_Events(64);
         QCOMPARE(written(), before);
 
-        QCOMPARE(session->Request_Upload(Origin::Reload), Request::Queued);
+        QCOMPARE(session->Request_Upload(Origin::Reload, host->Upload()), Request::Queued);
         Settle_Events(64);
         QVERIFY(session->Upload_Waiting());
         host->rows.values[0] = "9.99";
-        QCOMPARE(session->Request_Upload(Origin::Reload), Request::Queued);
+        QCOMPARE(session->Request_Upload(Origin::Reload, host->Upload()), Request::Queued);
         host->rows.values[6] = "105";  // what the rows hold when it starts is what it sends
         Settle_Events(64);
         QCOMPARE(written(), before);  // nothing more went out meanwhile
@@ -499,35 +519,34 @@ class Tst_Operations : public QObject {
         QCOMPARE(audit.size(), sends.size());
     }
 
-    // A reload's upload waits while an error dialog shows (the one of the upload before it, opened
-    // as that ended) and runs when the dialog has closed and the front end resumes the session.
-    void reloadWaitsWhileAnErrorDialogShows() {
+    // A reload's upload waits while the front end holds the session (an error dialog shows, the one
+    // of the upload before it, opened as that ended) and runs when it resumes the session.
+    void reloadWaitsWhileTheSessionIsHeld() {
         board->answers["SEND"] = {kSilent, Scripted_Board::kAsBoard};
         host->on_operation_ended = [this](Operation operation, Outcome outcome) {
             if (Report_For(operation, outcome).dialog != Outcome_Report::Dialog::None)
-                host->error_dialog_showing = true;
+                session->Hold();
         };
-        QCOMPARE(session->Request_Upload(Origin::Operator), Request::Started);
+        QCOMPARE(session->Request_Upload(Origin::Operator, host->Upload()), Request::Started);
         Settle_Events(64);
-        QCOMPARE(session->Request_Upload(Origin::Reload), Request::Queued);
+        QCOMPARE(session->Request_Upload(Origin::Reload, host->Upload()), Request::Queued);
         runUntilIdle();
         QCOMPARE(host->operations_ended,
                  (QList<std::pair<Operation, Outcome>>{{Operation::Upload, Outcome::Timed_Out}}));
-        QVERIFY(host->error_dialog_showing);
+        QVERIFY(session->Held());
         QVERIFY(session->Upload_Waiting());
         QVERIFY(!session->Busy());
         QCOMPARE(written(), QStringList({"WHO=", "SEND="}));
 
-        // The dialog still shows: neither a resume nor a new request starts it.
-        session->Resume();
-        QCOMPARE(session->Request_Upload(Origin::Reload), Request::Queued);
+        // Still held: a new request waits too.
+        QCOMPARE(session->Request_Upload(Origin::Reload, host->Upload()), Request::Queued);
         Settle_Events(64);
         QVERIFY(!session->Busy());
         QVERIFY(session->Upload_Waiting());
         QCOMPARE(written(), QStringList({"WHO=", "SEND="}));
 
-        host->error_dialog_showing = false;
         session->Resume();
+        QVERIFY(!session->Held());
         QVERIFY(session->Busy());
         runUntilIdle();
         QVERIFY(!session->Upload_Waiting());
@@ -544,14 +563,15 @@ class Tst_Operations : public QObject {
     void operatorRequestsDuringAnOperationAreRefused() {
         QFETCH(bool, upload);
         board->answers["READ"] = {kSilent};
-        QCOMPARE(upload ? session->Request_Upload(Origin::Operator) : session->Request_Read_Back(),
-                 Request::Started);
+        QCOMPARE(
+            upload ? session->Request_Upload(Origin::Operator, host->Upload()) : session->Request_Read_Back(),
+            Request::Started);
         Settle_Events(64);
         const QStringList before = written();
         QCOMPARE(before.last(), QString("READ="));
-        QCOMPARE(session->Request_Upload(Origin::Operator), Request::Refused);
+        QCOMPARE(session->Request_Upload(Origin::Operator, host->Upload()), Request::Refused);
         QCOMPARE(session->Request_Read_Back(), Request::Refused);
-        QCOMPARE(session->Request_Verify(kSent), Request::Refused);
+        QCOMPARE(session->Request_Verify(Example_Upload::kSent), Request::Refused);
         runUntilIdle();
         QCOMPARE(written(), before);  // nothing else went out, during it or after it
         QCOMPARE(host->operations_ended.size(), 1);
@@ -570,22 +590,14 @@ class Tst_Operations : public QObject {
     void uploadVerifiesWhatItSent() {
         QFETCH(bool, boardHoldsTheSentRows);
         QFETCH(Outcome, outcome);
-        model->Timeout_for_command = 1000;
+        settings->timeout_ms = 1000;
         board->answers["READ"] = {kSilent};
-        // As the windows do: the verifying read puts the edits' texts back into the rows.
-        host->on_read_answer_taken = [this](bool verifying) {
-            if (verifying)
-                for (int row = 1; row <= 10; ++row)
-                    model->Board_Value(row) = host->rows.values[row - 1];
-        };
-        QCOMPARE(session->Request_Upload(Origin::Operator), Request::Started);
+        QCOMPARE(session->Request_Upload(Origin::Operator, host->Upload()), Request::Started);
         Settle_Events(64);
         QCOMPARE(written(), QStringList({"WHO=", "SEND=", "SETS=", "READ="}));
 
         host->rows.values[0] = "2.99";
         host->rows.values[6] = "105";
-        for (int row = 1; row <= 10; ++row)
-            model->Board_Value(row) = host->rows.values[row - 1];
         QList<QByteArray> held = board->fields;
         if (!boardHoldsTheSentRows) {
             held[0] = "2.9900";
@@ -632,7 +644,9 @@ class Tst_Operations : public QObject {
         QFETCH(Outcome, outcome);
         QFETCH(bool, answerRead);
         board->answers = script;
-        QCOMPARE(session->Request_Verify(expected), Request::Started);
+        std::array<QByteArray, 10> rows;
+        std::copy(expected.begin(), expected.end(), rows.begin());
+        QCOMPARE(session->Request_Verify(rows), Request::Started);
         QVERIFY(session->Reading_In_Progress());
         runUntilIdle();
         QCOMPARE(written(), QStringList({"WHO=", "READ="}));

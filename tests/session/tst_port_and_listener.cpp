@@ -7,18 +7,19 @@
 #include "board/event_line.h"
 #include "board/framing.h"
 #include "board/line_assembly.h"
+#include "memory_ports.h"
 #include "session/board_session.h"
-#include "session/memory_ports.h"
 #include "session_fakes.h"
 
 class Tst_Port_And_Listener : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program_Model> model;
-    std::unique_ptr<Memory_Ports> ports;
-    std::unique_ptr<Fake_Clock> clock;
-    std::unique_ptr<Recording_Host> host;
-    std::unique_ptr<Board_Session> session;
+    std::unique_ptr<Session_Rig> rig;
+    Program_Settings* settings = nullptr;
+    Memory_Ports* ports = nullptr;
+    Fake_Clock* clock = nullptr;
+    Session_Recorder* host = nullptr;
+    Board_Session* session = nullptr;
 
     // A listening session on COM5, the host's record cleared.
     std::shared_ptr<Memory_Device> listenOnCom5(Memory_Device::Script script = {}) {
@@ -27,28 +28,24 @@ class Tst_Port_And_Listener : public QObject {
         host->Clear();
         return dev;
     }
+    // The fields of the latest event taken, "name|first|second"; "||" before any.
     QString fields() const {
-        return model->Board_Fields[11] + "|" + model->Board_Fields[12] + "|" + model->Board_Fields[13];
+        const Board_Event e = host->events.isEmpty() ? Board_Event() : host->events.last();
+        return QString::fromLatin1(e.name + '|' + e.first_code + '|' + e.second_code);
     }
 
   private slots:
     void init() {
-        model = std::make_unique<Program_Model>();
-        ports = std::make_unique<Memory_Ports>();
-        clock = std::make_unique<Fake_Clock>();
-        host = std::make_unique<Recording_Host>();
-        model->Attempts = 1;
-        model->Timeout_for_command = 200;
-        session = std::make_unique<Board_Session>(*model, ports->Opener(), clock.get());
-        session->Set_Host(host.get());
+        rig = std::make_unique<Session_Rig>();
+        settings = &rig->settings;
+        ports = &rig->ports;
+        clock = &rig->clock;
+        host = &rig->record;
+        session = rig->session.get();
+        settings->attempts = 1;
+        settings->timeout_ms = 200;
     }
-    void cleanup() {
-        session.reset();
-        host.reset();
-        clock.reset();
-        ports.reset();
-        model.reset();
-    }
+    void cleanup() { rig.reset(); }
 
     // ---- the serial port functions
 
@@ -133,13 +130,13 @@ class Tst_Port_And_Listener : public QObject {
     void eventSignalCarriesTheFields() {
         auto dev = listenOnCom5();
         QList<Board_Event> seen;
-        connect(session.get(), &Board_Session::eventReceived, this,
-                [&seen](const Board_Event& e) { seen << e; });
+        connect(session, &Board_Session::eventReceived, this, [&seen](const Board_Event& e) { seen << e; });
         dev->Deliver(Frame_Command("EVENT POWER,5,7"));
         Settle_Events();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].name, QByteArray("POWER"));
-        QCOMPARE(fields(), QString("POWER|5|7"));
+        QCOMPARE(seen[0].first_code, QByteArray("5"));
+        QCOMPARE(seen[0].second_code, QByteArray("7"));
     }
 
     void eventFields_data() {

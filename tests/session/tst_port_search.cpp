@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "board/framing.h"
+#include "memory_ports.h"
 #include "session/board_session.h"
-#include "session/memory_ports.h"
 #include "session_fakes.h"
 
 namespace {
@@ -17,11 +17,12 @@ QByteArray Board(const QByteArray& line) {
 class Tst_Port_Search : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Program_Model> model;
-    std::unique_ptr<Memory_Ports> ports;
-    std::unique_ptr<Fake_Clock> clock;
-    std::unique_ptr<Recording_Host> host;
-    std::unique_ptr<Board_Session> session;
+    std::unique_ptr<Session_Rig> rig;
+    Program_Settings* settings = nullptr;
+    Memory_Ports* ports = nullptr;
+    Fake_Clock* clock = nullptr;
+    Session_Recorder* host = nullptr;
+    Board_Session* session = nullptr;
     std::optional<bool> found;
     int finished = 0;
 
@@ -34,37 +35,31 @@ class Tst_Port_Search : public QObject {
     }
     // Lets one unanswered identity exchange run into its time-out.
     void timeOut() {
-        clock->Advance(model->Timeout_for_command + 1);
+        clock->Advance(settings->timeout_ms + 1);
         Settle_Events();
     }
 
   private slots:
     void init() {
-        model = std::make_unique<Program_Model>();
-        ports = std::make_unique<Memory_Ports>();
-        clock = std::make_unique<Fake_Clock>();
-        host = std::make_unique<Recording_Host>();
-        model->Attempts = 1;
-        model->Timeout_for_command = 100;
-        session = std::make_unique<Board_Session>(*model, ports->Opener(), clock.get());
-        session->Set_Host(host.get());
+        rig = std::make_unique<Session_Rig>();
+        settings = &rig->settings;
+        ports = &rig->ports;
+        clock = &rig->clock;
+        host = &rig->record;
+        session = rig->session.get();
+        settings->attempts = 1;
+        settings->timeout_ms = 100;
         found.reset();
         finished = 0;
     }
-    void cleanup() {
-        session.reset();
-        host.reset();
-        clock.reset();
-        ports.reset();
-        model.reset();
-    }
+    void cleanup() { rig.reset(); }
 
     void selectingAPortClosesThePreviousOne() {
         auto com4 = ports->Add("COM4");
         auto com5 = ports->Add("COM5");
         session->Select_Port("COM4");
         QVERIFY(session->Port_Handle().Is_Valid() && com4->open);
-        QCOMPARE(model->Port_Number, QString("COM4"));
+        QCOMPARE(session->Port_Name(), QString("COM4"));
         session->Select_Port("COM5");
         QVERIFY(!com4->open && com5->open);
         QCOMPARE(com4->actions.last(), QString("close"));
@@ -101,7 +96,7 @@ class Tst_Port_Search : public QObject {
         QVERIFY(!host->selected_failed);
         QVERIFY(session->Port_Handle().Is_Valid() && board->open);
         QCOMPARE(after->opens, 0);  // the search stops at the board
-        QCOMPARE(model->Port_Number, QString("COM7"));
+        QCOMPARE(session->Port_Name(), QString("COM7"));
         // Names tried in order from COM3; the board's port is closed and opened again at the end.
         const QStringList opened = ports->opened();
         QCOMPARE(opened.mid(opened.indexOf("COM3")),
@@ -149,7 +144,7 @@ class Tst_Port_Search : public QObject {
     }
 
     void insideAnUploadTheSearchIsSkipped() {
-        // Between the upload's steps (the settings line is built after the values' OK), a search
+        // Between the upload's steps (the settings line is taken after the values' OK), a search
         // returns at once, found, and touches no port.
         auto board = ports->Add("COM3", Board);
         QStringList before;
@@ -162,7 +157,8 @@ class Tst_Port_Search : public QObject {
             searches_started = host->Calls_Starting("Search_Started").size();
             session->Search([&inner](bool f) { inner = f; });
         };
-        QCOMPARE(session->Request_Upload(Board_Session::Origin::Operator), Board_Session::Request::Started);
+        QCOMPARE(session->Request_Upload(Board_Session::Origin::Operator, host->Upload()),
+                 Board_Session::Request::Started);
         Settle_Events();
         QVERIFY(opens_before > 0);
         QCOMPARE(inner, std::optional<bool>(true));  // at once, inside the call
@@ -189,7 +185,7 @@ class Tst_Port_Search : public QObject {
         QCOMPARE(found, std::optional<bool>(true));
         QCOMPARE(host->selected_port, QString("COM3"));
         QCOMPARE(destroyed_in_signal, 0);
-        session.reset();  // before destroyed_in_signal goes out of scope
+        rig.reset();  // before destroyed_in_signal goes out of scope
     }
 };
 

@@ -183,16 +183,16 @@ class Tst_System_Line : public QObject {
     void theSessionFindsTheBoardThroughTheDeferredOpener() {
         if (board_name.isEmpty())
             QSKIP("no board port given (MORVANE_TEST_PORT)");
-        Program_Model model;
-        model.Attempts = 1;
-        model.Timeout_for_command = 1000;
-        Board_Session session(model, Port_Opener());
+        Program_Settings settings;
+        settings.attempts = 1;
+        settings.timeout_ms = 1000;
+        Board_Session session(settings, Port_Opener());
         session.Set_Deferred_Opener(System_Deferred_Port_Opener(dir.path(), "9600", "None"));
         std::optional<bool> found;
         session.Search([&found](bool f) { found = f; });
         QTRY_VERIFY_WITH_TIMEOUT(found.has_value(), 20000);
         QVERIFY(*found);
-        QCOMPARE(model.Port_Number, board_name);
+        QCOMPARE(session.Port_Name(), board_name);
         QVERIFY(session.Port_Handle().Is_Valid());
         std::optional<Exchange_Result> result;
         session.Exchange("WHO=", [&result](const Exchange_Result& r) { result = r; });

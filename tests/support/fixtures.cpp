@@ -10,8 +10,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "memory_ports.h"
 #include "session/board_session.h"
-#include "session/memory_ports.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"
 
@@ -172,6 +172,6 @@ void Start_For_Board_Tests(Program_Fixture& fx, Modal_Closer& closer) {
     notices.beeps = 0;
     notices.errors.clear();
     notices.transport_boxes = 0;
-    fx.ctx().Attempts = 1;
-    fx.ctx().Timeout_for_command = 300;
+    fx.ctx().settings.attempts = 1;
+    fx.ctx().settings.timeout_ms = 300;
 }

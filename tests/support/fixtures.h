@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/program.h"
-#include "session/memory_ports.h"
+#include "memory_ports.h"
 
 // A program folder in a scratch directory, with the windows created as the program creates them.
 // The folder always holds a "ports" folder, so no port name can lead to a real device; with

@@ -55,7 +55,88 @@ QString Operation_Name(Operation operation) {
     return QStringLiteral("?");
 }
 
-QStringList Recording_Host::Calls_Starting(const QString& prefix) const {
+Session_Recorder::Session_Recorder(Board_Session* session) {
+    if (session)
+        Connect(*session);
+}
+
+void Session_Recorder::Connect(Board_Session& session) {
+    Board_Session* s = &session;
+    connect(s, &Board_Session::attemptStarted, this, [this](const QByteArray& framed_line, int limit_ms) {
+        calls << QStringLiteral("Attempt_Started ") + QString::fromLatin1(framed_line.chopped(2));
+        limits << limit_ms;
+    });
+    connect(s, &Board_Session::exchangeEnded, this, [this](Outcome outcome) {
+        calls << QStringLiteral("Exchange_Ended ") + Outcome_Name(outcome);
+        exchange_outcomes << outcome;
+    });
+    connect(s, &Board_Session::lineReceived, this, [this](const QByteArray& line) {
+        calls << QStringLiteral("Line_Received ") + QString::fromLatin1(line);
+        lines << line;
+    });
+    connect(s, &Board_Session::eventReceived, this, [this](const Board_Event& event) {
+        calls << QStringLiteral("Event_Received %1,%2,%3")
+                     .arg(QString::fromLatin1(event.name), QString::fromLatin1(event.first_code),
+                          QString::fromLatin1(event.second_code));
+        events << event;
+    });
+    connect(s, &Board_Session::searchStarted, this, [this] { calls << QStringLiteral("Search_Started"); });
+    connect(s, &Board_Session::searchPortOpened, this, [this](const QString& port_name) {
+        calls << QStringLiteral("Search_Port_Opened ") + port_name;
+        opened_ports << port_name;
+    });
+    connect(s, &Board_Session::portSelected, this, [this](const QString& port_name, bool open_failed) {
+        calls << QStringLiteral("Port_Selected ") + port_name +
+                     (open_failed ? QStringLiteral(" failed") : QString());
+        selected_port = port_name;
+        selected_failed = open_failed;
+        ++port_selections;
+    });
+    connect(s, &Board_Session::operationStarted, this, [this](Operation operation) {
+        calls << QStringLiteral("Operation_Started ") + Operation_Name(operation);
+    });
+    connect(s, &Board_Session::operationSending, this,
+            [this] { calls << QStringLiteral("Operation_Sending"); });
+    connect(s, &Board_Session::operationReading, this,
+            [this] { calls << QStringLiteral("Operation_Reading"); });
+    connect(s, &Board_Session::settingsLineEnded, this, [this](Outcome outcome) {
+        calls << QStringLiteral("Settings_Line_Ended ") + Outcome_Name(outcome);
+        settings_line_outcomes << outcome;
+    });
+    connect(s, &Board_Session::readAnswerTaken, this, [this](const Board_Reading& r, bool verifying) {
+        calls << QStringLiteral("Read_Answer_Taken") + (verifying ? QStringLiteral(" verifying") : QString());
+        reading = r;
+        if (on_read_answer_taken)
+            on_read_answer_taken(verifying);
+    });
+    connect(s, &Board_Session::uploadReadBackEnded, this, [this](Outcome outcome) {
+        calls << QStringLiteral("Operation_Ended Read_Back %1 verifying").arg(Outcome_Name(outcome));
+    });
+    connect(s, &Board_Session::operationEnded, this, [this](Operation operation, Outcome outcome) {
+        calls
+            << QStringLiteral("Operation_Ended %1 %2").arg(Operation_Name(operation), Outcome_Name(outcome));
+        operations_ended << std::make_pair(operation, outcome);
+        if (on_operation_ended)
+            on_operation_ended(operation, outcome);
+    });
+}
+
+Upload_Request Session_Recorder::Upload() {
+    Upload_Request upload;
+    upload.take_rows = [this] {
+        calls << QStringLiteral("Rows_For_Upload");
+        return Wire_Rows(rows, digit_count);
+    };
+    upload.take_settings_line = [this] {
+        calls << QStringLiteral("Build_Settings_Line");
+        if (on_settings_line)
+            on_settings_line();
+        return settings_line;
+    };
+    return upload;
+}
+
+QStringList Session_Recorder::Calls_Starting(const QString& prefix) const {
     QStringList out;
     for (const QString& c : calls)
         if (c.startsWith(prefix))
@@ -63,7 +144,7 @@ QStringList Recording_Host::Calls_Starting(const QString& prefix) const {
     return out;
 }
 
-void Recording_Host::Clear() {
+void Session_Recorder::Clear() {
     calls.clear();
     limits.clear();
     exchange_outcomes.clear();
@@ -75,91 +156,13 @@ void Recording_Host::Clear() {
     port_selections = 0;
     operations_ended.clear();
     settings_line_outcomes.clear();
+    reading.reset();
 }
 
-void Recording_Host::Attempt_Started(const QByteArray& framed_line, int limit_ms) {
-    calls << QStringLiteral("Attempt_Started ") + QString::fromLatin1(framed_line.chopped(2));
-    limits << limit_ms;
-}
-
-void Recording_Host::Exchange_Ended(Outcome outcome) {
-    calls << QStringLiteral("Exchange_Ended ") + Outcome_Name(outcome);
-    exchange_outcomes << outcome;
-}
-
-void Recording_Host::Line_Received(const QByteArray& line) {
-    calls << QStringLiteral("Line_Received ") + QString::fromLatin1(line);
-    lines << line;
-}
-
-void Recording_Host::Event_Received(const Board_Event& event) {
-    calls << QStringLiteral("Event_Received %1,%2,%3")
-                 .arg(QString::fromLatin1(event.name), QString::fromLatin1(event.first_code),
-                      QString::fromLatin1(event.second_code));
-    events << event;
-}
-
-void Recording_Host::Search_Started() {
-    calls << QStringLiteral("Search_Started");
-}
-
-void Recording_Host::Search_Port_Opened(const QString& port_name) {
-    calls << QStringLiteral("Search_Port_Opened ") + port_name;
-    opened_ports << port_name;
-}
-
-void Recording_Host::Port_Selected(const QString& port_name, bool open_failed) {
-    calls << QStringLiteral("Port_Selected ") + port_name +
-                 (open_failed ? QStringLiteral(" failed") : QString());
-    selected_port = port_name;
-    selected_failed = open_failed;
-    ++port_selections;
-}
-
-void Recording_Host::Operation_Started(Operation operation) {
-    calls << QStringLiteral("Operation_Started ") + Operation_Name(operation);
-}
-
-void Recording_Host::Operation_Sending() {
-    calls << QStringLiteral("Operation_Sending");
-}
-
-void Recording_Host::Operation_Reading() {
-    calls << QStringLiteral("Operation_Reading");
-}
-
-Upload_Rows Recording_Host::Rows_For_Upload() {
-    calls << QStringLiteral("Rows_For_Upload");
-    return rows;
-}
-
-std::optional<QByteArray> Recording_Host::Build_Settings_Line() {
-    calls << QStringLiteral("Build_Settings_Line");
-    if (on_settings_line)
-        on_settings_line();
-    return settings_line;
-}
-
-void Recording_Host::Settings_Line_Ended(Outcome outcome) {
-    calls << QStringLiteral("Settings_Line_Ended ") + Outcome_Name(outcome);
-    settings_line_outcomes << outcome;
-}
-
-void Recording_Host::Read_Answer_Taken(bool verifying) {
-    calls << QStringLiteral("Read_Answer_Taken") + (verifying ? QStringLiteral(" verifying") : QString());
-    if (on_read_answer_taken)
-        on_read_answer_taken(verifying);
-}
-
-void Recording_Host::Operation_Ended(Operation operation, Outcome outcome, bool verifying) {
-    calls << QStringLiteral("Operation_Ended %1 %2%3")
-                 .arg(Operation_Name(operation), Outcome_Name(outcome),
-                      verifying ? QStringLiteral(" verifying") : QString());
-    if (verifying)
-        return;
-    operations_ended << std::make_pair(operation, outcome);
-    if (on_operation_ended)
-        on_operation_ended(operation, outcome);
+Session_Rig::Session_Rig() : session(std::make_unique<Board_Session>(settings, ports.Opener(), &clock)) {
+    settings.attempts = 1;
+    settings.timeout_ms = 1000;
+    record.Connect(*session);
 }
 
 void Settle_Events(int rounds) {

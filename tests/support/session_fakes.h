@@ -5,15 +5,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "session/memory_ports.h"
+#include "memory_ports.h"
+#include "model/program_settings.h"
+#include "session/board_session.h"
 #include "session/outcome.h"
 #include "session/serial_line.h"
 #include "session/session_clock.h"
-#include "session/session_host.h"
 
 // A clock that moves only when the test moves it. Now_Ms() is the time set; Advance() moves it and
 // emits wake() when the time requested by Wake_At() has been reached (again, if the session asks
@@ -39,14 +41,19 @@ class Fake_Clock : public Session_Clock {
 QString Outcome_Name(Outcome outcome);
 QString Operation_Name(Operation operation);
 
-// A host that records what the session tells it. Every call adds an entry to calls, such as
+// Records what a session reports. Every signal adds an entry to calls, such as
 // "Attempt_Started WHO=;299;" (the framed line without CR LF), "Exchange_Ended Identity",
 // "Line_Received OK", "Event_Received DOOR,1,0", "Search_Started", "Search_Port_Opened COM4",
-// "Port_Selected COM7" or "Port_Selected COM7 failed", "Operation_Ended Upload Ok"; the typed
-// fields keep the arguments. What the session asks for (rows, the settings line, whether an error
-// dialog shows) comes from the public fields.
-class Recording_Host : public Session_Host {
+// "Port_Selected COM7" or "Port_Selected COM7 failed", "Operation_Ended Upload Ok",
+// "Operation_Ended Read_Back Ok verifying" (the read-back inside an upload); the typed fields keep the
+// arguments. Upload() makes a request whose rows and settings line come from the public fields and
+// whose taking is recorded too ("Rows_For_Upload", "Build_Settings_Line").
+class Session_Recorder : public QObject {
+    Q_OBJECT
   public:
+    explicit Session_Recorder(Board_Session* session = nullptr);
+    void Connect(Board_Session& session);
+
     QStringList calls;
     QList<int> limits;                 // limit_ms of each Attempt_Started
     QList<Outcome> exchange_outcomes;  // each Exchange_Ended
@@ -56,36 +63,33 @@ class Recording_Host : public Session_Host {
     QString selected_port;             // the last Port_Selected
     bool selected_failed = false;
     int port_selections = 0;
-    QList<std::pair<Operation, Outcome>> operations_ended;  // not verifying ones
+    QList<std::pair<Operation, Outcome>> operations_ended;  // not the upload's read-back
     QList<Outcome> settings_line_outcomes;                  // each Settings_Line_Ended
+    std::optional<Board_Reading> reading;                   // the latest Read_Answer_Taken
 
     Upload_Rows rows;
+    int digit_count = 3;
     std::optional<QByteArray> settings_line;
-    bool error_dialog_showing = false;
-    std::function<void()> on_settings_line;  // runs when the settings line is asked for
+    std::function<void()> on_settings_line;  // runs when the settings line is taken
     std::function<void(bool verifying)> on_read_answer_taken;
-    std::function<void(Operation, Outcome)> on_operation_ended;  // not for verifying ones
+    std::function<void(Operation, Outcome)> on_operation_ended;  // not for the upload's read-back
+
+    Upload_Request Upload();
 
     // The entries that start with prefix.
     QStringList Calls_Starting(const QString& prefix) const;
     void Clear();
+};
 
-    void Attempt_Started(const QByteArray& framed_line, int limit_ms) override;
-    void Exchange_Ended(Outcome outcome) override;
-    void Line_Received(const QByteArray& line) override;
-    void Event_Received(const Board_Event& event) override;
-    void Search_Started() override;
-    void Search_Port_Opened(const QString& port_name) override;
-    void Port_Selected(const QString& port_name, bool open_failed) override;
-    void Operation_Started(Operation operation) override;
-    void Operation_Sending() override;
-    void Operation_Reading() override;
-    Upload_Rows Rows_For_Upload() override;
-    std::optional<QByteArray> Build_Settings_Line() override;
-    void Settings_Line_Ended(Outcome outcome) override;
-    void Read_Answer_Taken(bool verifying) override;
-    void Operation_Ended(Operation operation, Outcome outcome, bool verifying) override;
-    bool Error_Dialog_Showing() const override { return error_dialog_showing; }
+// A session on in-memory ports and a fake clock, with what it reports recorded: the rig of the
+// session tests. One attempt and a time-out of 1000 ms unless a test changes settings.
+struct Session_Rig {
+    Session_Rig();
+    Program_Settings settings;
+    Memory_Ports ports;
+    Fake_Clock clock;
+    Session_Recorder record;
+    std::unique_ptr<Board_Session> session;
 };
 
 // A line that, like QSerialPort, goes on using itself after it has emitted readyRead(): it wraps

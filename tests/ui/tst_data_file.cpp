@@ -146,8 +146,8 @@ class Tst_Data_File : public QObject {
         Write_All(fx->path("Vevuvored_edizu.ini"), "[Settings]\r\nSend_If_Changed=1\r\n");
         fx->start();
         TForm1* form = fx->form1();
-        fx->ctx().Attempts = 1;
-        fx->ctx().Timeout_for_command = 5000;
+        fx->ctx().settings.attempts = 1;
+        fx->ctx().settings.timeout_ms = 5000;
         board.answers["READ"] = {Scripted_Board::kHold, Scripted_Board::kAsBoard};
         form->Btn_Read_Click();
         QTRY_COMPARE(board.writes.value("READ"), 1);

@@ -8,6 +8,7 @@
 #include "session/board_session.h"
 #include "session_fakes.h"
 #include "ui/about.h"
+#include "ui/main_operations.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"
 #include "ui_taboutbox.h"
@@ -87,8 +88,8 @@ class Tst_Error_Dialogs : public QObject {
     void reloadUploadWaitsForTheReadsDialog() {
         QFETCH(bool, board);
         Scripted_Board scripted;
-        fx->ctx().Attempts = 1;
-        fx->ctx().Timeout_for_command = 300;
+        fx->ctx().settings.attempts = 1;
+        fx->ctx().settings.timeout_ms = 300;
         if (board) {
             scripted.answers["READ"] = {"ERROR\r\n", Scripted_Board::kAsBoard};
             scripted.Attach(fx->ports, "COM3");
@@ -108,7 +109,8 @@ class Tst_Error_Dialogs : public QObject {
         }
         const qsizetype opened = fx->ports.opened().size();
 
-        QCOMPARE(session->Request_Upload(Board_Session::Origin::Reload), Board_Session::Request::Queued);
+        QCOMPARE(session->Request_Upload(Board_Session::Origin::Reload, Window_Upload_Request(fx->ctx())),
+                 Board_Session::Request::Queued);
         Spin_Events(200);
         QVERIFY(session->Upload_Waiting());
         QCOMPARE(fx->ports.opened().size(), opened);  // not even the port search began

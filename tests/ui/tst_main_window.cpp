@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "fixtures.h"
+#include "memory_ports.h"
 #include "session/board_session.h"
-#include "session/memory_ports.h"
 #include "ui/program_context.h"
 #include "ui_tform1.h"
 #include "ui_tform2.h"

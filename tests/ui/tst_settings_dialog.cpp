@@ -7,9 +7,9 @@
 
 #include "files/ini_codec.h"
 #include "fixtures.h"
+#include "memory_ports.h"
 #include "session/board_session.h"
 #include "session/comm_functions.h"
-#include "session/memory_ports.h"
 #include "ui/auto_controls.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"
@@ -49,17 +49,17 @@ class Tst_Settings_Dialog : public QObject {
     void boxesStoreAndSaveAtOnce() {
         Write_All(fx->path(kIni), "[Settings]\r\nTimeout_for_command=1250\r\n");
         fx->start();
-        QCOMPARE(fx->ctx().Timeout_for_command, 1250);
+        QCOMPARE(fx->ctx().settings.timeout_ms, 1250);
         dialog()->show();
         QCOMPARE(d()->SpinEdit5->value(), 12);
-        QCOMPARE(fx->ctx().Timeout_for_command, 1200);
+        QCOMPARE(fx->ctx().settings.timeout_ms, 1200);
         QCOMPARE(saved("Timeout_for_command"), 1200);
 
         d()->SpinEdit5->setValue(7);
-        QCOMPARE(fx->ctx().Timeout_for_command, 700);
+        QCOMPARE(fx->ctx().settings.timeout_ms, 700);
         QCOMPARE(saved("Timeout_for_command"), 700);
         d()->SpinEdit4->setValue(3);
-        QCOMPARE(fx->ctx().Attempts, 3);
+        QCOMPARE(fx->ctx().settings.attempts, 3);
         QCOMPARE(saved("Attempts"), 3);
         QCOMPARE(saved("Timeout_for_command"), 700);  // the whole file is written at every change
         // Typed below the range, the value becomes the lowest one as the box is left.
@@ -67,7 +67,7 @@ class Tst_Settings_Dialog : public QObject {
         d()->SpinEdit5->setFocus();
         d()->SpinEdit5->selectAll();
         QTest::keyClicks(d()->SpinEdit5, "3");
-        QCOMPARE(fx->ctx().Timeout_for_command, 700);
+        QCOMPARE(fx->ctx().settings.timeout_ms, 700);
         d()->SpinEdit4->setFocus();
         QCOMPARE(d()->SpinEdit5->value(), 5);
         QCOMPARE(saved("Timeout_for_command"), 500);
@@ -80,13 +80,13 @@ class Tst_Settings_Dialog : public QObject {
         QCOMPARE(d()->SpinEdit5->text(), QString("150"));
         d()->SpinEdit4->setFocus();
         QCOMPARE(d()->SpinEdit5->value(), 100);
-        QCOMPARE(fx->ctx().Timeout_for_command, 10000);
+        QCOMPARE(fx->ctx().settings.timeout_ms, 10000);
         QCOMPARE(saved("Timeout_for_command"), 10000);
         // A keystroke that gives no whole number is refused.
         d()->SpinEdit4->selectAll();
         QTest::keyClicks(d()->SpinEdit4, "x7");
         QCOMPARE(d()->SpinEdit4->text(), QString("7"));
-        QCOMPARE(fx->ctx().Attempts, 7);
+        QCOMPARE(fx->ctx().settings.attempts, 7);
 
         d()->CheckBox2->setChecked(true);
         QVERIFY(fx->ctx().Send_If_Changed);
@@ -115,9 +115,9 @@ class Tst_Settings_Dialog : public QObject {
         QFETCH(int, intervalBox);
         QFETCH(int, attemptsBox);
         fx->start();
-        fx->ctx().Timeout_for_command = timeout;
+        fx->ctx().settings.timeout_ms = timeout;
         fx->ctx().Auto_Load_Intvl = interval;
-        fx->ctx().Attempts = attempts;
+        fx->ctx().settings.attempts = attempts;
         fx->ctx().Send_If_Changed = true;
         dialog()->show();
         QCOMPARE(d()->SpinEdit5->value(), timeoutBox);
@@ -126,7 +126,7 @@ class Tst_Settings_Dialog : public QObject {
         QVERIFY(d()->CheckBox2->isChecked());
         // The time-out box changed in every case and stored its own value; the interval has no
         // change handler and waits for "Close".
-        QCOMPARE(fx->ctx().Timeout_for_command, timeoutBox * 100);
+        QCOMPARE(fx->ctx().settings.timeout_ms, timeoutBox * 100);
         QCOMPARE(fx->ctx().Auto_Load_Intvl, interval);
         QCOMPARE(saved("Timeout_for_command"), timeoutBox * 100);
     }
@@ -171,14 +171,14 @@ class Tst_Settings_Dialog : public QObject {
         QVERIFY(QFile::remove(folder + '/' + kData));
         QVERIFY(mount.makeReadOnly());
 
-        fx->ctx().Timeout_for_command = 3000;
+        fx->ctx().settings.timeout_ms = 3000;
         fx->program->Form13->ui()->Button3->setEnabled(true);
         Modal_Closer closer;
         dialog()->show();
         QCOMPARE(fx->ctx().notices.errors, QStringList{"Unable to write to " + folder + '/' + kData});
         QVERIFY(!QFile::exists(folder + '/' + kData));
         QCOMPARE(d()->SpinEdit5->value(), 10);
-        QCOMPARE(fx->ctx().Timeout_for_command, 3000);
+        QCOMPARE(fx->ctx().settings.timeout_ms, 3000);
         QVERIFY(fx->program->Form13->ui()->Button3->isEnabled());  // no schedule file, but not reached
     }
 
@@ -248,7 +248,7 @@ class Tst_Settings_Dialog : public QObject {
         fx->ports.Add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
         Board_Session* session = fx->program->session.get();
         session->Select_Port("COM3");
-        fx->ctx().Attempts = 1;
+        fx->ctx().settings.attempts = 1;
         auto exchange = [session] {
             bool done = false;
             session->Exchange("WHO=", [&done](const Exchange_Result&) { done = true; });

@@ -74,9 +74,9 @@ class Tst_Settings_File : public QObject {
         fx->start();
         Program_Context& a = fx->ctx();
         QCOMPARE(Read_All(ini()), head + settings + tablo + tail);  // loading never writes
-        QCOMPARE(a.Port_Number, "COM7");
-        QCOMPARE(a.Attempts, 3);
-        QCOMPARE(a.Timeout_for_command, 1250);
+        QCOMPARE(a.settings.port_number, "COM7");
+        QCOMPARE(a.settings.attempts, 3);
+        QCOMPARE(a.settings.timeout_ms, 1250);
         QCOMPARE(a.Digit_Count, 3);
         QCOMPARE(Shown_Rows(fx->form1()), 7);
         QVERIFY(!fx->form1()->Edit(1)->isEnabled());
@@ -202,10 +202,10 @@ class Tst_Settings_File : public QObject {
             "Auto_Load_Intvl=5s\r\n[Tablo]\r\n1st_Currency=true\r\n5st_Currency=2\r\n2a_st_Currency=\r\n");
         fx->start();
         Program_Context& a = fx->ctx();
-        QCOMPARE(a.Port_Number, "COM1");
+        QCOMPARE(a.settings.port_number, "COM1");
         QVERIFY(!a.Send_If_Changed);
-        QCOMPARE(a.Attempts, 1);
-        QCOMPARE(a.Timeout_for_command, 1000);
+        QCOMPARE(a.settings.attempts, 1);
+        QCOMPARE(a.settings.timeout_ms, 1000);
         QCOMPARE(a.Auto_Load_Intvl, 5000);
         QVERIFY(fx->form1()->Row_Check(1)->isChecked());    // default on
         QVERIFY(fx->form1()->Row_Check(9)->isChecked());    // any integer but 0 is on

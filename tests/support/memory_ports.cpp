@@ -1,4 +1,4 @@
-#include "session/memory_ports.h"
+#include "memory_ports.h"
 
 #include <QTimer>
 
