@@ -6,7 +6,6 @@
 #include "session/board_session.h"
 #include "ui/mode_selection.h"
 #include "ui/program_context.h"
-#include "ui_tform1.h"
 
 void Init_Application() {
     // The name only: a display name would be appended by the window system to every window's

@@ -3,25 +3,15 @@
 #include <QProcess>
 #include <QStringList>
 
-namespace {
-Detached_Starter& Test_Starter() {
-    static Detached_Starter starter;
-    return starter;
+bool Start_Detached(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
 }
-}  // namespace
 
-bool Start_Text_Editor(const QString& path) {
+bool Start_Text_Editor(const QString& path, const Detached_Starter& start) {
 #ifdef Q_OS_WIN
     const QString program = QStringLiteral("notepad.exe");
 #else
     const QString program = QStringLiteral("xdg-open");
 #endif
-    const QStringList arguments{path};
-    if (Test_Starter())
-        return Test_Starter()(program, arguments);
-    return QProcess::startDetached(program, arguments);
-}
-
-void Set_Detached_Starter_For_Test(Detached_Starter starter) {
-    Test_Starter() = std::move(starter);
+    return (start ? start : Start_Detached)(program, QStringList{path});
 }

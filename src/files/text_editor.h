@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <functional>
 
-// Starts the platform's text editor on a file, without a shell and without waiting for it: the path
-// goes to the editor as one argument (notepad.exe on Windows, xdg-open elsewhere). Returns whether the
-// editor could be started.
-bool Start_Text_Editor(const QString& path);
-
-// Tests put a recorder in place of the real start; an empty function restores it.
+// Starts a program without a shell and without waiting for it; returns whether it could be started.
 using Detached_Starter = std::function<bool(const QString& program, const QStringList& arguments)>;
-void Set_Detached_Starter_For_Test(Detached_Starter starter);
+// The system's way: the program runs on its own.
+bool Start_Detached(const QString& program, const QStringList& arguments);
+
+// Starts the platform's text editor on a file through start: the path goes to the editor as one
+// argument (notepad.exe on Windows, xdg-open elsewhere). Returns whether the editor could be started.
+bool Start_Text_Editor(const QString& path, const Detached_Starter& start = Start_Detached);

@@ -5,15 +5,16 @@
 #include "board/settings_line.h"
 #include "session/board_session.h"
 #include "ui/auto_controls.h"
+#include "ui/controller_settings.h"
 #include "ui/error_dialogs.h"
 #include "ui/main_window.h"
+#include "ui/mode_selection.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
+#include "ui/settings_file.h"
 #include "ui_tform1.h"
-#include "ui_tform13.h"
-#include "ui_tform2.h"
 
 namespace {
 
@@ -32,36 +33,12 @@ void Disable_Operation_Controls(Program_Context& a) {
     m->RadioGroup2->setEnabled(false);
 }
 
-int Field(const Program_Context& a, int index) {
-    return a.Board_Fields[index].toInt();
-}
-
-// Puts the controller settings of a valid answer into their controls.
-void Apply_Controller_Fields(Program_Context& a) {
-    TForm1* f1 = a.Form1;
-    Ui::TForm2* f2 = a.Form2->ui();
-    Ui::TForm13* f13 = a.Form13->ui();
-    f2->RadioGroup1->setItemIndex(Field(a, 16));
-    f1->Apply_Backlight_Code(Field(a, 15));
-    f1->Apply_Brightness_Code(Field(a, 14));
-    f2->RadioGroup3->setItemIndex(Field(a, 31));
-    a.OFF_Time = Minutes_To_Time_Text(Field(a, 23));
-    a.ON_Time = Minutes_To_Time_Text(Field(a, 24));
-    f13->SpinEdit6->setValue(Byte_To_Signed(Field(a, 25)));
-    f13->SpinEdit7->setValue(Byte_To_Signed(Field(a, 26)));
-    a.Morning_Time = Minutes_To_Time_Text(Field(a, 17));
-    a.Evening_Time = Minutes_To_Time_Text(Field(a, 18));
-    f13->SpinEdit8->setValue(Byte_To_Signed(Field(a, 19)));
-    f13->SpinEdit9->setValue(Byte_To_Signed(Field(a, 20)));
-    f13->ComboBox2->setCurrentIndex(Field(a, 21));
-    f13->ComboBox4->setCurrentIndex(Field(a, 22));
-    f2->RadioGroup6->setItemIndex(Field(a, 30));
-    f2->RadioGroup4->setItemIndex(0);  // the timer is never taken from the board
-    f2->RadioGroup5->setItemIndex(Field(a, 28));
-    a.Form13->TntRadioGroup1Click();
-    a.Form13->TntRadioGroup2Click();
-    f2->TntRadioGroup1->setItemIndex(Field(a, 29));
-    f2->RadioGroup2->setItemIndex(Field(a, 32));
+// The controller settings of a valid answer: fields 14 to 32.
+Controller_Codes Controller_Codes_Of_Answer(const Program_Context& a) {
+    std::array<int, Controller_Codes::kCount> values{};
+    for (int i = 0; i < Controller_Codes::kCount; ++i)
+        values[i] = a.Board_Fields[14 + i].toInt();
+    return Controller_Codes::From_Values(values);
 }
 
 }  // namespace
@@ -91,7 +68,7 @@ void TForm1::Show_Report(const Outcome_Report& report) {
     if (report.clear_port_panel)
         Set_Status(1, QString());
     if (report.reload_controller)
-        Run_Handler(ctx().notices, [this] { Load_Controller_Settings(); });
+        Run_Handler(ctx().notices, [this] { Load_Controller_Settings(ctx()); });
     if (report.clear_command_panels) {
         Set_Status(2, QString());
         Set_Status(1, QString());
@@ -160,7 +137,7 @@ void Window_Host::Operation_Started(Operation operation) {
     Program_Context& a = ctx();
     a.notices.Begin_Scope();  // each distinct error text once within the operation
     TForm1* f1 = a.Form1;
-    if (operation == Operation::Upload && !a.Form2->ui()->CheckBox2->isChecked() && !a.Test_Mode)
+    if (operation == Operation::Upload && !a.settings.send_if_changed && !a.Test_Mode)
         Run_Handler(ctx().notices, [f1] { f1->Save1Click(); });
     Disable_Operation_Controls(a);
 }
@@ -184,7 +161,7 @@ Upload_Rows Window_Host::Rows_For_Upload() {
 }
 
 std::optional<QByteArray> Window_Host::Build_Settings_Line() {
-    return ctx().Form2->Send_Settings();
+    return Settings_Line_For_Sending(ctx());
 }
 
 void Window_Host::Settings_Line_Ended(Outcome outcome) {
@@ -206,8 +183,8 @@ void Window_Host::Read_Answer_Taken(bool verifying) {
         Run_Handler(ctx().notices, [f1] { f1->Save1Click(); });
     }
     if (!verifying) {
-        Apply_Controller_Fields(a);
-        Run_Handler(ctx().notices, [f1] { f1->Save_Settings(); });
+        Apply_Board_Controller_Settings(a, Controller_Codes_Of_Answer(a));
+        Run_Handler(ctx().notices, [&a] { Save_Settings(a); });
     }
     f1->ui()->ProgressBar1->setValue(1000);
     f1->Set_Status(0, QStringLiteral("Reading Ok"));
@@ -223,9 +200,9 @@ void Window_Host::Operation_Ended(Operation operation, Outcome outcome, bool ver
     if (operation == Operation::Read_Back) {
         if (!verifying)
             a.Rows_Loaded_During_Read = false;
-        a.Form2->RadioGroup4Click();
+        Offer_Selector_Items(a);
         Enable_Operation_Controls(a);
-        Run_Handler(ctx().notices, [f1] { f1->Save_Settings(); });
+        Run_Handler(ctx().notices, [&a] { Save_Settings(a); });
     } else {
         Enable_Operation_Controls(a);
     }
