@@ -9,6 +9,7 @@
 
 #include "fixtures.h"
 #include "ui/program_context.h"
+#include "ui/settings_file.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int main(int argc, char* argv[]) {
     QElapsedTimer load_clock;
     load_clock.start();
     for (int i = 0; i < kLoads; ++i)
-        fx.form1()->Load_Settings();
+        Load_Settings(fx.ctx());
     const double load_ms = load_clock.nsecsElapsed() / 1e6 / kLoads;
 
     std::printf("start-up, platform %s\n", qPrintable(QGuiApplication::platformName()));

@@ -8,7 +8,6 @@
 #include "ui/bundled_fonts.h"
 #include "ui/mode_selection.h"
 #include "ui/program_context.h"
-#include "ui_tform1.h"
 
 namespace {
 

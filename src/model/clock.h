@@ -2,6 +2,6 @@
 
 #include <QDate>
 
-// Today's local date. Tests fix it with Set_Today_For_Test; an invalid date returns to the real clock.
+// Today's local date from the system's clock. Whoever needs the date is handed a function that gives
+// it, this one by default, so that a test can hand in a fixed day.
 QDate Today();
-void Set_Today_For_Test(const QDate& date);

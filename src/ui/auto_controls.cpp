@@ -8,7 +8,6 @@
 #include <QSignalBlocker>
 
 #include "files/text_editor.h"
-#include "model/clock.h"
 #include "model/schedule.h"
 #include "ui/main_window.h"
 #include "ui/notify.h"
@@ -63,7 +62,8 @@ QString Time_Text_Of(const QTimeEdit* picker) {
 
 }  // namespace
 
-Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second_correction) {
+Shedule_Answer Shedule_Lookup(Notices& notices, const QDate& today, int first_correction,
+                              int second_correction) {
     Shedule_Answer answer;
     QFile file(QString::fromLatin1(kScheduleFileName));
     const QString full_path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
@@ -81,7 +81,7 @@ Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second
         return answer;
     }
     const Schedule_Lookup_Result result =
-        Shedule_Lookup_Text(bytes, Today(), first_correction, second_correction);
+        Shedule_Lookup_Text(bytes, today, first_correction, second_correction);
     switch (result.kind) {
         case Schedule_Lookup_Result::Found:
             answer.kind = Shedule_Answer::Found;
@@ -107,6 +107,21 @@ TForm13::TForm13(Program_Context& context, QWidget* parent)
     setFixedSize(size());
     connect(ui_->Btn_Close_, &QPushButton::clicked, this, &QDialog::hide);
 
+    connect(ui_->Button3, &QPushButton::clicked, this, Handler(ctx().notices, [this] { Button3Click(); }));
+
+    // The controls store what they show into the settings, whoever changes them; these run first.
+    Controller_Values* c = &ctx().settings.controller;
+    connect(ui_->TntRadioGroup1, &Radio_Group::clicked, this,
+            [this, c] { c->shedule_backlight = ui_->TntRadioGroup1->itemIndex(); });
+    connect(ui_->TntRadioGroup2, &Radio_Group::clicked, this,
+            [this, c] { c->shedule_brightness = ui_->TntRadioGroup2->itemIndex(); });
+    connect(ui_->SpinEdit6, &QSpinBox::valueChanged, this, [c](int v) { c->off_correction = v; });
+    connect(ui_->SpinEdit7, &QSpinBox::valueChanged, this, [c](int v) { c->on_correction = v; });
+    connect(ui_->SpinEdit8, &QSpinBox::valueChanged, this, [c](int v) { c->morning_correction = v; });
+    connect(ui_->SpinEdit9, &QSpinBox::valueChanged, this, [c](int v) { c->evening_correction = v; });
+    connect(ui_->ComboBox2, &QComboBox::currentIndexChanged, this, [c](int i) { c->morning_brightness = i; });
+    connect(ui_->ComboBox4, &QComboBox::currentIndexChanged, this, [c](int i) { c->evening_brightness = i; });
+
     // A sub-mode handler runs when its sub-mode becomes by time or by schedule, not when it is cleared.
     connect(ui_->TntRadioGroup1, &Radio_Group::clicked, this, Handler(ctx().notices, [this] {
                 if (ui_->TntRadioGroup1->itemIndex() != -1)
@@ -129,7 +144,6 @@ TForm13::TForm13(Program_Context& context, QWidget* parent)
             Handler(ctx().notices, [this] { SpinEdit8Change(); }));
     connect(ui_->SpinEdit9, &QSpinBox::valueChanged, this,
             Handler(ctx().notices, [this] { SpinEdit9Change(); }));
-    connect(ui_->Button3, &QPushButton::clicked, this, Handler(ctx().notices, [this] { Button3Click(); }));
 }
 
 TForm13::~TForm13() = default;
@@ -162,17 +176,97 @@ void TForm13::Apply_Backlight_States(bool by_schedule) {
         w->setEnabled(by_schedule);
 }
 
+void TForm13::Show_Controller_Values() {
+    Controller_Values& c = ctx().settings.controller;
+    // Each control shows its value as far as it can hold it; the value is then what the control holds.
+    const auto choice = [](Radio_Group* group, int& value) {
+        const QSignalBlocker quiet(group);
+        group->setItemIndex(value);
+        value = group->itemIndex();
+    };
+    const auto number = [](QSpinBox* box, int& value) {
+        const QSignalBlocker quiet(box);
+        box->setValue(value);
+        value = box->value();
+    };
+    const auto level = [](QComboBox* box, int& value) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(value);
+        value = box->currentIndex();
+    };
+    choice(ui_->TntRadioGroup1, c.shedule_backlight);
+    choice(ui_->TntRadioGroup2, c.shedule_brightness);
+    number(ui_->SpinEdit6, c.off_correction);
+    number(ui_->SpinEdit7, c.on_correction);
+    number(ui_->SpinEdit8, c.morning_correction);
+    number(ui_->SpinEdit9, c.evening_correction);
+    level(ui_->ComboBox2, c.morning_brightness);
+    level(ui_->ComboBox4, c.evening_brightness);
+}
+
+void TForm13::Choose_Sub_Mode(Automatic_Group group, int sub_mode) {
+    (group == Automatic_Group::Brightness ? ui_->TntRadioGroup2 : ui_->TntRadioGroup1)
+        ->setItemIndex(sub_mode);
+}
+
+void TForm13::Use_Group(Automatic_Group group, bool in_use) {
+    if (group == Automatic_Group::Brightness) {
+        ui_->TntGroupBox1->setEnabled(in_use);
+        ui_->TntRadioGroup2->setEnabled(in_use);
+    } else {
+        ui_->GroupBox5->setEnabled(in_use);
+        ui_->TntRadioGroup1->setEnabled(in_use);
+    }
+}
+
+void TForm13::Offer_Sub_Modes(bool offered) {
+    const Controller_Values& c = ctx().settings.controller;
+    if (offered) {
+        Apply_Brightness_States(c.shedule_brightness == 1);
+        Apply_Backlight_States(c.shedule_backlight == 1);
+        ui_->TntRadioGroup1->setEnabled(true);
+        ui_->TntRadioGroup2->setEnabled(true);
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui_->DateTimePicker1, ui_->DateTimePicker2, ui_->DateTimePicker3, ui_->DateTimePicker4,
+             ui_->SpinEdit8, ui_->SpinEdit9, ui_->SpinEdit6, ui_->SpinEdit7, ui_->Label25, ui_->Label26,
+             ui_->Label23, ui_->Label24})
+        w->setEnabled(true);
+    ui_->TntRadioGroup1->setEnabled(false);
+    ui_->TntRadioGroup2->setEnabled(false);
+    ui_->TntRadioGroup1->setItemIndex(0);
+    ui_->TntRadioGroup2->setItemIndex(0);
+}
+
+void TForm13::Show_Backlight_Group(bool shown) {
+    ui_->GroupBox5->setVisible(shown);
+    const QWidget* above = shown ? static_cast<QWidget*>(ui_->GroupBox5) : ui_->TntGroupBox1;
+    const int buttons_top = above->geometry().bottom() + 1 + 5;
+    ui_->Button3->move(ui_->Button3->x(), buttons_top);
+    ui_->Btn_Close_->move(ui_->Btn_Close_->x(), buttons_top);
+    const int buttons_bottom = buttons_top + ui_->Btn_Close_->height();
+    ui_->TntStatusBar1->move(ui_->TntStatusBar1->x(), buttons_bottom + 5);
+    setFixedSize(width(), buttons_bottom + 5 + ui_->TntStatusBar1->height());
+}
+
+void TForm13::Refresh_Schedule() {
+    ui_->Button3->setEnabled(QFileInfo(QString::fromLatin1(kScheduleFileName)).isFile());
+    TntRadioGroup2Click();
+    TntRadioGroup1Click();
+}
+
 void TForm13::TntRadioGroup2Click() {
     const Program_Context& a = ctx();
     if (ui_->TntRadioGroup2->itemIndex() != 1) {
-        if (Show_Stored_Times(ctx().notices, ui_->DateTimePicker1, a.Morning_Time, ui_->DateTimePicker2,
-                              a.Evening_Time))
+        if (Show_Stored_Times(ctx().notices, ui_->DateTimePicker1, a.settings.controller.morning_time,
+                              ui_->DateTimePicker2, a.settings.controller.evening_time))
             Apply_Brightness_States(false);
         return;
     }
     ui_->Button3->setEnabled(true);
     const Shedule_Answer answer =
-        Shedule_Lookup(ctx().notices, ui_->SpinEdit8->value(), ui_->SpinEdit9->value());
+        Shedule_Lookup(ctx().notices, ctx().today(), ui_->SpinEdit8->value(), ui_->SpinEdit9->value());
     if (answer.kind == Shedule_Answer::Failed)
         return;  // reported; the pickers and their states stay as they were
     if (answer.kind == Shedule_Answer::Found) {
@@ -185,14 +279,14 @@ void TForm13::TntRadioGroup2Click() {
 void TForm13::TntRadioGroup1Click() {
     const Program_Context& a = ctx();
     if (ui_->TntRadioGroup1->itemIndex() != 1) {
-        if (Show_Stored_Times(ctx().notices, ui_->DateTimePicker3, a.OFF_Time, ui_->DateTimePicker4,
-                              a.ON_Time))
+        if (Show_Stored_Times(ctx().notices, ui_->DateTimePicker3, a.settings.controller.off_time,
+                              ui_->DateTimePicker4, a.settings.controller.on_time))
             Apply_Backlight_States(false);
         return;
     }
     ui_->Button3->setEnabled(true);
     const Shedule_Answer answer =
-        Shedule_Lookup(ctx().notices, ui_->SpinEdit6->value(), ui_->SpinEdit7->value());
+        Shedule_Lookup(ctx().notices, ctx().today(), ui_->SpinEdit6->value(), ui_->SpinEdit7->value());
     if (answer.kind == Shedule_Answer::Failed)
         return;
     if (answer.kind == Shedule_Answer::Found) {
@@ -203,16 +297,16 @@ void TForm13::TntRadioGroup1Click() {
 }
 
 void TForm13::DateTimePicker1Change() {
-    ctx().Morning_Time = Time_Text_Of(ui_->DateTimePicker1);
+    ctx().settings.controller.morning_time = Time_Text_Of(ui_->DateTimePicker1);
 }
 void TForm13::DateTimePicker2Change() {
-    ctx().Evening_Time = Time_Text_Of(ui_->DateTimePicker2);
+    ctx().settings.controller.evening_time = Time_Text_Of(ui_->DateTimePicker2);
 }
 void TForm13::DateTimePicker3Change() {
-    ctx().OFF_Time = Time_Text_Of(ui_->DateTimePicker3);
+    ctx().settings.controller.off_time = Time_Text_Of(ui_->DateTimePicker3);
 }
 void TForm13::DateTimePicker4Change() {
-    ctx().ON_Time = Time_Text_Of(ui_->DateTimePicker4);
+    ctx().settings.controller.on_time = Time_Text_Of(ui_->DateTimePicker4);
 }
 
 // The brightness corrections refresh the brightness pickers at once; the backlight corrections only
@@ -227,7 +321,7 @@ void TForm13::SpinEdit9Change() {
 void TForm13::Button3Click() {
     if (!QFileInfo(QString::fromLatin1(kScheduleFileName)).isFile())
         return;
-    Start_Text_Editor(ctx().Program_Dir + QString::fromLatin1(kScheduleFileName));
+    Start_Text_Editor(ctx().Program_Dir + QString::fromLatin1(kScheduleFileName), ctx().start_detached);
 }
 
 // The automatic controls dialog and the settings dialog stack to the right of the main window: the one

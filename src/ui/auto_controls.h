@@ -10,14 +10,19 @@ namespace Ui {
 class TForm13;
 }
 
-// Today's two times from the schedule file "Shedule.shd" in the working folder, each shifted by its
-// correction in minutes. A file that cannot be read, or a line before today's entry whose time columns
+// The two times of the day today from the schedule file "Shedule.shd" in the working folder, each shifted by
+// its correction in minutes. A file that cannot be read, or a line before today's entry whose time columns
 // are not numbers, is reported in the application's error box and gives Failed.
 struct Shedule_Answer {
     enum Kind { Found, None, Failed } kind = None;
     QTime first, second;
 };
-Shedule_Answer Shedule_Lookup(Notices& notices, int first_correction, int second_correction);
+Shedule_Answer Shedule_Lookup(Notices& notices, const QDate& today, int first_correction,
+                              int second_correction);
+
+// The two groups of the automatic controls dialog: brightness (by the main window's first selector)
+// and backlight (by its second).
+enum class Automatic_Group { Brightness, Backlight };
 
 // The automatic controls dialog: times, corrections and levels of the automatic brightness and
 // backlight, each group with its sub-mode (by time or by schedule file).
@@ -49,6 +54,22 @@ class TForm13 : public QDialog {
     // The enabled states of a group's pickers, corrections and correction labels for its sub-mode.
     void Apply_Brightness_States(bool by_schedule);
     void Apply_Backlight_States(bool by_schedule);
+
+    // Shows the controller values of the settings (sub-modes, corrections, levels); no handler runs.
+    void Show_Controller_Values();
+    // Chooses a group's sub-mode as a click would: its handler runs when it becomes by time or by
+    // schedule.
+    void Choose_Sub_Mode(Automatic_Group group, int sub_mode);
+    // Puts a group and its sub-mode choice in use or out of use.
+    void Use_Group(Automatic_Group group, bool in_use);
+    // The timer rule's part here: with the automatic items offered each group's controls follow its
+    // sub-mode; without, every time and correction is in use and both sub-modes are by time.
+    void Offer_Sub_Modes(bool offered);
+    // Shows or hides the backlight group; the buttons and the dialog's height follow.
+    void Show_Backlight_Group(bool shown);
+    // As the settings dialog shows: the schedule button is in use when the file is there, and both
+    // groups show their times again.
+    void Refresh_Schedule();
 
   protected:
     void showEvent(QShowEvent* event) override;

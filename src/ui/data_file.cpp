@@ -59,6 +59,10 @@ void TForm1::Save1Click() {
 }
 
 void TForm1::Load1Click() {
+    Load_Rows(Send_Changed::Yes);
+}
+
+void TForm1::Load_Rows(Send_Changed send) {
     Program_Context& a = ctx();
     const Notice_Scope once(a.notices);  // a file that cannot be written is told once, not per row
     const QString path = Data_File_Path(ctx());
@@ -100,7 +104,8 @@ void TForm1::Load1Click() {
 
     // A changed content is sent: now, or as soon as the board and the error dialogs let it. So the
     // previous text always means what was sent or waits to be sent.
-    if (a.Send_If_Changed && !a.Settings_Loading && a.Data_Text != a.Last_Data_Text && a.session)
+    if (send == Send_Changed::Yes && a.settings.send_if_changed && a.Data_Text != a.Last_Data_Text &&
+        a.session)
         a.session->Request_Upload(Board_Session::Origin::Reload, Window_Upload_Request(a));
     a.Last_Data_Text = a.Data_Text;
     Set_Status(0, QStringLiteral("Loaded"));
@@ -113,5 +118,5 @@ void TForm1::Show1Click() {
         return;
     }
     // The editor gets the path as one argument, with no shell between, and runs on its own.
-    Start_Text_Editor(path);
+    Start_Text_Editor(path, ctx().start_detached);
 }

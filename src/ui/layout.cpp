@@ -10,12 +10,9 @@
 #include "ui/main_window.h"
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
-#include "ui/settings_dialog.h"
 #include "ui/tablo_type.h"
 #include "ui/text_fit.h"
 #include "ui_tform1.h"
-#include "ui_tform12.h"
-#include "ui_tform2.h"
 
 namespace {
 
@@ -80,11 +77,11 @@ void TForm1::FormResize() {
         return;
     Ui::TForm1* m = ui();
 
-    a.Form12->ui()->RadioGroup2->setItemIndex(1);
+    a.Form12->Choose_Board_Type(1);
     m->Panel1->hide();
     setWindowTitle(QStringLiteral("\"TERVO\" LTD. Halvik v1.11"));
 
-    const int products = a.Form2->ui()->SpinEdit10->value();
+    const int products = a.settings.products;
     int rows_height = kRowsPanelBase + kRowPitch * 10;
     for (int row = 1; row <= 10; ++row) {
         const int offset = kRowPitch * (row - 1);
@@ -122,7 +119,7 @@ void TForm1::FormResize() {
         setFixedSize(client_width, height());
     m->Panel4->resize(kWindowWidth - 25, m->Panel4->height());
     m->Panel2->resize(kWindowWidth - 25, m->Panel2->height());
-    a.Form2->Buttons_arrange();
+    Buttons_arrange();
     m->ProgressBar1->resize(kWindowWidth - 40, m->ProgressBar1->height());
     m->RadioGroup1->resize(kWindowWidth - 40, m->RadioGroup1->height());
     m->RadioGroup2->resize(kWindowWidth - 40, m->RadioGroup2->height());
@@ -131,13 +128,28 @@ void TForm1::FormResize() {
         Row_Check_Click(row);
 }
 
-void TForm2::Buttons_arrange() {
-    Ui::TForm1* m = ctx().Form1->ui();
+void TForm1::Buttons_arrange() {
+    Ui::TForm1* m = ui();
     const int w = (m->ProgressBar1->width() - 20) / 2;
     m->Btn_Send_->resize(w, m->Btn_Send_->height());
     m->Btn_Read_->resize(w, m->Btn_Read_->height());
     m->Btn_Send_->move(m->ProgressBar1->x(), m->Btn_Send_->y());
     m->Btn_Read_->move(m->ProgressBar1->x() + m->Btn_Send_->width() + 20, m->Btn_Read_->y());
+}
+
+void TForm1::Show_Read_Button(bool shown) {
+    ui_->Btn_Read_->setVisible(shown);
+}
+
+void TForm1::Show_Backlight_Selector(bool shown) {
+    Ui::TForm1* m = ui();
+    m->RadioGroup2->setVisible(shown);
+    m->Panel2->resize(m->Panel2->width(), m->RadioGroup2->y() + (shown ? m->RadioGroup2->height() : 0) + 25);
+    FormResize();
+}
+
+void TForm1::Show_Brightness_Selector(bool shown) {
+    ui_->RadioGroup1->setVisible(shown);
 }
 
 // A name wider than the room left of the price is set in the condensed face of its family, and where it

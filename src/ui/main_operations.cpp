@@ -6,15 +6,16 @@
 #include "board/settings_line.h"
 #include "session/board_session.h"
 #include "ui/auto_controls.h"
+#include "ui/controller_settings.h"
 #include "ui/error_dialogs.h"
 #include "ui/main_window.h"
+#include "ui/mode_selection.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
+#include "ui/settings_file.h"
 #include "ui_tform1.h"
-#include "ui_tform13.h"
-#include "ui_tform2.h"
 
 namespace {
 
@@ -31,34 +32,6 @@ void Disable_Operation_Controls(Program_Context& a) {
     m->Btn_Send_->setEnabled(false);
     m->RadioGroup1->setEnabled(false);
     m->RadioGroup2->setEnabled(false);
-}
-
-// Puts the controller settings of a valid answer into their controls.
-void Apply_Controller_Fields(Program_Context& a, const Controller_Codes& c) {
-    TForm1* f1 = a.Form1;
-    Ui::TForm2* f2 = a.Form2->ui();
-    Ui::TForm13* f13 = a.Form13->ui();
-    f2->RadioGroup1->setItemIndex(c.flash);
-    f1->Apply_Backlight_Code(c.backlight_code);
-    f1->Apply_Brightness_Code(c.brightness_code);
-    f2->RadioGroup3->setItemIndex(c.inverse);
-    a.OFF_Time = Minutes_To_Time_Text(c.off_minutes);
-    a.ON_Time = Minutes_To_Time_Text(c.on_minutes);
-    f13->SpinEdit6->setValue(Byte_To_Signed(c.off_correction));
-    f13->SpinEdit7->setValue(Byte_To_Signed(c.on_correction));
-    a.Morning_Time = Minutes_To_Time_Text(c.morning_minutes);
-    a.Evening_Time = Minutes_To_Time_Text(c.evening_minutes);
-    f13->SpinEdit8->setValue(Byte_To_Signed(c.morning_correction));
-    f13->SpinEdit9->setValue(Byte_To_Signed(c.evening_correction));
-    f13->ComboBox2->setCurrentIndex(c.morning_level);
-    f13->ComboBox4->setCurrentIndex(c.evening_level);
-    f2->RadioGroup6->setItemIndex(c.enable_events);
-    f2->RadioGroup4->setItemIndex(0);  // the timer is never taken from the board
-    f2->RadioGroup5->setItemIndex(c.temperature_used);
-    a.Form13->TntRadioGroup1Click();
-    a.Form13->TntRadioGroup2Click();
-    f2->TntRadioGroup1->setItemIndex(c.time_temp_display);
-    f2->RadioGroup2->setItemIndex(c.modem_used);
 }
 
 }  // namespace
@@ -88,7 +61,7 @@ void TForm1::Show_Report(const Outcome_Report& report) {
     if (report.clear_port_panel)
         Set_Status(1, QString());
     if (report.reload_controller)
-        Run_Handler(ctx().notices, [this] { Load_Controller_Settings(); });
+        Run_Handler(ctx().notices, [this] { Load_Controller_Settings(ctx()); });
     if (report.clear_command_panels) {
         Set_Status(2, QString());
         Set_Status(1, QString());
@@ -160,7 +133,7 @@ void Window_Host::Operation_Started(Operation operation) {
     Program_Context& a = ctx();
     a.notices.Begin_Scope();  // each distinct error text once within the operation
     TForm1* f1 = a.Form1;
-    if (operation == Operation::Upload && !a.Form2->ui()->CheckBox2->isChecked() && !a.Test_Mode)
+    if (operation == Operation::Upload && !a.settings.send_if_changed && !a.Test_Mode)
         Run_Handler(ctx().notices, [f1] { f1->Save1Click(); });
     Disable_Operation_Controls(a);
 }
@@ -194,8 +167,8 @@ void Window_Host::Read_Answer_Taken(const Board_Reading& reading, bool verifying
         Run_Handler(ctx().notices, [f1] { f1->Save1Click(); });
     }
     if (!verifying) {
-        Apply_Controller_Fields(a, reading.controller);
-        Run_Handler(ctx().notices, [f1] { f1->Save_Settings(); });
+        Apply_Board_Controller_Settings(a, reading.controller);
+        Run_Handler(ctx().notices, [&a] { Save_Settings(a); });
     }
     f1->ui()->ProgressBar1->setValue(1000);
     f1->Set_Status(0, QStringLiteral("Reading Ok"));
@@ -211,9 +184,9 @@ void Window_Host::Operation_Ended(Operation operation, Outcome outcome, bool ver
     if (operation == Operation::Read_Back) {
         if (!verifying)
             a.Rows_Loaded_During_Read = false;
-        a.Form2->RadioGroup4Click();
+        Offer_Selector_Items(a);
         Enable_Operation_Controls(a);
-        Run_Handler(ctx().notices, [f1] { f1->Save_Settings(); });
+        Run_Handler(ctx().notices, [&a] { Save_Settings(a); });
     } else {
         Enable_Operation_Controls(a);
     }
@@ -240,7 +213,7 @@ Upload_Request Window_Upload_Request(Program_Context& a) {
         }
         return Values_Fields(values, enabled, a.Digit_Count);
     };
-    upload.take_settings_line = [&a] { return a.Form2->Send_Settings(); };
+    upload.take_settings_line = [&a] { return std::optional<QByteArray>(Settings_Line_For_Sending(a)); };
     return upload;
 }
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSignalBlocker>
 #include <QTime>
 
 #include "model/rounding.h"
@@ -13,10 +14,10 @@
 #include "ui/row_entry.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
+#include "ui/settings_file.h"
 #include "ui/test_dialog.h"
 #include "ui/window_place.h"
 #include "ui_tform1.h"
-#include "ui_tform2.h"
 
 TForm1::TForm1(Program_Context& context, QWidget* parent)
     : QMainWindow(parent), ctx_(context), ui_(new Ui::TForm1) {
@@ -84,11 +85,22 @@ QString TForm1::Status(int panel) const {
     return StatusBar1()->panelText(panel);
 }
 
+void TForm1::Show_Settings() {
+    const Program_Settings& s = ctx().settings;
+    for (int row = 1; row <= 10; ++row) {
+        const QSignalBlocker quiet(Row_Check(row));
+        Row_Check(row)->setChecked(s.row_enabled[row - 1]);
+    }
+    for (int row = 1; row <= 10; ++row)
+        Set_Row_Name(row, s.names[row - 1].Shown());
+}
+
 void TForm1::FormCreate() {
     Program_Context& a = ctx();
     a.Starting = true;
     a.Data_File_Name = QStringLiteral("Tablo_data.tbl");
-    a.Morning_Time = a.Evening_Time = a.OFF_Time = a.ON_Time = QStringLiteral("00:00:00");
+    Controller_Values& c = a.settings.controller;
+    c.morning_time = c.evening_time = c.off_time = c.on_time = QStringLiteral("00:00:00");
     a.Program_Dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
 
@@ -99,10 +111,8 @@ void TForm1::Timer3Timer() {
     Program_Context& a = ctx();
     const Notice_Scope once(a.notices);  // each distinct error text once within the start-up
     resize(width(), 285);
-    Load_Settings();
-    a.Form2->ui()->ComboBox1->setCurrentText(a.settings.port_number);
-    a.Form2->ui()->ComboBox3->setCurrentText(a.Parity_Text);
-    a.Form2->ui()->ComboBox11->setCurrentText(a.Baud_Text);
+    Load_Settings(a);
+    a.Form2->Show_Port_Settings();
     a.Form2->ComboBox1Change();
     for (int row = 1; row <= 10; ++row)
         a.Board_Value(row) = Edit(row)->text();
@@ -165,8 +175,8 @@ void TForm1::About2Click() {
 
 void TForm1::FormClose() {
     const Notice_Scope once(ctx().notices);
-    Run_Handler(ctx().notices, [this] { Save_Settings(); });
-    Run_Handler(ctx().notices, [this] { Save_Controller_Settings(); });
+    Run_Handler(ctx().notices, [this] { Save_Settings(ctx()); });
+    Run_Handler(ctx().notices, [this] { Save_Controller_Settings(ctx()); });
     ctx().Closing = true;
 }
 

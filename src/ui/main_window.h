@@ -62,28 +62,38 @@ class TForm1 : public QMainWindow {
     void Row_Check_Click(int row);                     // CheckBox1Click .. CheckBox5aClick
     void Apply_Row_Enable(int row);
 
-    // Settings file (ui/settings_file.cpp)
-    void Save_Settings();
-    void Load_Settings();
-
-    // Controller section of the settings file (ui/controller_section.cpp)
-    void Save_Controller_Settings();
-    void Load_Controller_Settings();
+    // Shows the row enables and the product names of the settings; no handler runs.
+    void Show_Settings();
 
     // Data file (ui/data_file.cpp)
     void Save1Click();
     void Load1Click();
     void Show1Click();
+    // Loads the rows from the data file; a changed content is sent unless told otherwise.
+    enum class Send_Changed { Yes, No };
+    void Load_Rows(Send_Changed send);
 
     // Layout of the rows (ui/layout.cpp)
     void FormResize();
     void Set_Row_Name(int row, const QString& name);  // the row label takes the name and its width
+    // Shares the lower panel's width between the Write and Read buttons.
+    void Buttons_arrange();
+    // The parts that the settings show or hide: the Read button, and the two selectors with the
+    // panel's height.
+    void Show_Read_Button(bool shown);
+    void Show_Backlight_Selector(bool shown);
+    void Show_Brightness_Selector(bool shown);
 
     // Brightness and backlight selectors (ui/mode_selection.cpp)
     void RadioGroup1Click();
     void RadioGroup2Click();
     void Apply_Backlight_Code(int code);
     void Apply_Brightness_Code(int code);
+    // The selectors show the modes of the settings' controller values (an item that they do not
+    // offer is nothing chosen); no handler runs.
+    void Show_Mode_Choices();
+    // The selectors' items: the levels, with their automatic item when offered; nothing chosen.
+    void Offer_Automatic_Items(bool offered);
 
     // Board operations (ui/main_operations.cpp, ui/controller_settings.cpp)
     void Btn_Send_Click();

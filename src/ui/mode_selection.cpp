@@ -3,126 +3,139 @@
 #include "ui/mode_selection.h"
 
 #include <QSignalBlocker>
+#include <utility>
 
+#include "board/settings_line.h"
 #include "model/mode_codes.h"
-#include "session/board_session.h"
 #include "ui/auto_controls.h"
 #include "ui/main_window.h"
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui_tform1.h"
-#include "ui_tform13.h"
-#include "ui_tform2.h"
 
 namespace {
 
-constexpr int kBrightnessAutomatic = 5;  // the "automatic" item of the brightness selector
-constexpr int kBacklightAutomatic = 2;   // and of the backlight selector
 constexpr int kBySchedule = 1;
 
-// One main selector with the parts of the automatic controls dialog that belong to it.
+// One main selector with the part of the automatic controls dialog that belongs to it.
 struct Selector_Parts {
     Radio_Group* selector;
+    int Controller_Values::*mode;
     int automatic_item;
-    Radio_Group* sub_mode;  // the dialog's "by time" / "by schedule" choice
-    QWidget* group;         // the dialog's group of this selector's automatic settings
-    Radio_Group* other_selector;
+    Automatic_Group group;  // the dialog's group of this selector's automatic settings
+    int Controller_Values::*other_mode;
     int other_automatic_item;
     Program_Context* context;
 };
 
 Selector_Parts Brightness_Parts(Program_Context& a) {
-    Ui::TForm13* d = a.Form13->ui();
     return {a.Form1->ui()->RadioGroup1,
-            kBrightnessAutomatic,
-            d->TntRadioGroup2,
-            d->TntGroupBox1,
-            a.Form1->ui()->RadioGroup2,
-            kBacklightAutomatic,
+            &Controller_Values::brightness_mode,
+            kBrightness_Automatic,
+            Automatic_Group::Brightness,
+            &Controller_Values::back_light_mode,
+            kBacklight_Automatic,
             &a};
 }
 
 Selector_Parts Backlight_Parts(Program_Context& a) {
-    Ui::TForm13* d = a.Form13->ui();
     return {a.Form1->ui()->RadioGroup2,
-            kBacklightAutomatic,
-            d->TntRadioGroup1,
-            d->GroupBox5,
-            a.Form1->ui()->RadioGroup1,
-            kBrightnessAutomatic,
+            &Controller_Values::back_light_mode,
+            kBacklight_Automatic,
+            Automatic_Group::Backlight,
+            &Controller_Values::brightness_mode,
+            kBrightness_Automatic,
             &a};
 }
 
 // A fixed level: no sub-mode, the automatic group is out of use, and the dialog goes away unless the
 // other selector is on automatic (nothing chosen counts as not automatic).
-void Level_Steps(const Selector_Parts& p) {
-    p.sub_mode->setItemIndex(-1);
-    p.group->setEnabled(false);
-    p.sub_mode->setEnabled(false);
-    if (p.other_selector->itemIndex() < p.other_automatic_item)
-        p.context->Form13->hide();
+void Level_Steps(const Selector_Parts& p, int other_mode) {
+    TForm13* autos = p.context->Form13;
+    autos->Choose_Sub_Mode(p.group, -1);
+    autos->Use_Group(p.group, false);
+    if (other_mode < p.other_automatic_item)
+        autos->hide();
 }
 
 // Automatic: the sub-mode is chosen (its change runs the dialog's sub-mode handler), the group is
 // put in use and the dialog is shown, not modal.
 void Automatic_Steps(const Selector_Parts& p, int sub_mode) {
-    p.sub_mode->setItemIndex(sub_mode);
-    p.group->setEnabled(true);
-    p.sub_mode->setEnabled(true);
-    p.context->Form13->show();
+    TForm13* autos = p.context->Form13;
+    autos->Choose_Sub_Mode(p.group, sub_mode);
+    autos->Use_Group(p.group, true);
+    autos->show();
 }
 
 void Selector_Chosen(const Selector_Parts& p) {
-    const Program_Context& a = *p.context;
-    if (a.Settings_Loading || a.Settings_Sending)
-        return;
-    const int item = p.selector->itemIndex();
+    const Controller_Values& c = p.context->settings.controller;
+    const int item = c.*p.mode;
     if (item == -1)
         return;
     if (item < p.automatic_item)
-        Level_Steps(p);
+        Level_Steps(p, c.*p.other_mode);
     else
         Automatic_Steps(p, kBySchedule);
 }
 
-// Shows what a code from the board stands for. The item is chosen without the selector's own handler:
+// Shows what a code from the board stands for. The item is taken without the selector's own handler:
 // that handler would choose "by schedule" (and look the schedule file up) before the code's own
-// sub-mode is put in place.
-void Apply_Code(const Selector_Parts& p, const Mode_Choice& choice) {
-    {
-        const QSignalBlocker quiet(p.selector);
-        p.selector->setItemIndex(choice.item);
-    }
+// sub-mode is put in place. other_mode is the other selector's item as it stands then.
+void Apply_Choice(const Selector_Parts& p, const Mode_Choice& choice, int other_mode) {
+    Program_Context& a = *p.context;
+    a.settings.controller.*p.mode = choice.item;
+    a.Form1->Show_Mode_Choices();
     if (choice.item == -1) {
-        p.sub_mode->setItemIndex(0);
+        a.Form13->Choose_Sub_Mode(p.group, 0);
         return;
     }
     if (choice.sub_mode == -1)
-        Level_Steps(p);
+        Level_Steps(p, other_mode);
     else
         Automatic_Steps(p, choice.sub_mode);
 }
 
-void Set_Items(Radio_Group* selector, const QStringList& items) {
-    selector->setItems(items);
-    selector->setColumns(static_cast<int>(items.size()));  // all in one row
+}  // namespace
+
+void Show_Controller_Values(Program_Context& a) {
+    if (a.Form1)
+        a.Form1->Show_Mode_Choices();
+    if (a.Form13)
+        a.Form13->Show_Controller_Values();
+    if (a.Form2)
+        a.Form2->Show_Controller_Values();
 }
 
-// Restores a flag of the process to what it was when the scope began.
-class Flag_Restorer {
-  public:
-    explicit Flag_Restorer(bool& flag) : flag_(flag), was_(flag) {}
-    ~Flag_Restorer() { flag_ = was_; }
-    Flag_Restorer(const Flag_Restorer&) = delete;
-    Flag_Restorer& operator=(const Flag_Restorer&) = delete;
+void Offer_Selector_Items(Program_Context& a) {
+    Controller_Values& c = a.settings.controller;
+    const bool offered = Automatic_Offered(c);
+    if (a.Form1)
+        a.Form1->Offer_Automatic_Items(offered);
+    if (a.Form13)
+        a.Form13->Offer_Sub_Modes(offered);
+    Offer_Automatic_Modes(c);
+    if (a.Form1) {
+        a.Form1->Show_Mode_Choices();
+        a.Form1->Buttons_arrange();
+    }
+}
 
-  private:
-    bool& flag_;
-    bool was_;
-};
-
-}  // namespace
+void Apply_Board_Controller_Settings(Program_Context& a, const Controller_Codes& codes) {
+    Controller_Values& c = a.settings.controller;
+    const int brightness_before = c.brightness_mode;
+    Apply_Controller_Codes(c, codes);
+    const Controller_Values taken = c;
+    Show_Controller_Values(a);
+    // The selectors follow their codes in the board's order: backlight first, while the brightness
+    // selector still holds its previous item.
+    Apply_Choice(Backlight_Parts(a), Backlight_Choice_Of(codes.backlight_code), brightness_before);
+    Apply_Choice(Brightness_Parts(a), Brightness_Choice_Of(codes.brightness_code), c.back_light_mode);
+    c = taken;
+    Show_Controller_Values(a);
+    a.Form13->TntRadioGroup1Click();
+    a.Form13->TntRadioGroup2Click();
+}
 
 // A choice may show the automatic controls dialog and look the schedule up for both of its groups:
 // each distinct error text is shown once.
@@ -137,91 +150,55 @@ void TForm1::RadioGroup2Click() {
 }
 
 void TForm1::Apply_Backlight_Code(int code) {
-    Apply_Code(Backlight_Parts(ctx()), Backlight_Choice_Of(code));
+    Apply_Choice(Backlight_Parts(ctx()), Backlight_Choice_Of(code),
+                 ctx().settings.controller.brightness_mode);
 }
 
 void TForm1::Apply_Brightness_Code(int code) {
-    Apply_Code(Brightness_Parts(ctx()), Brightness_Choice_Of(code));
-}
-
-Mode_Codes Build_Mode_Codes(Program_Context& a) {
-    const Flag_Restorer restore(a.Settings_Sending);
-    a.Settings_Sending = true;  // the selectors' handlers stay out of the way
-    Ui::TForm1* m = a.Form1->ui();
-    Ui::TForm13* d = a.Form13->ui();
-    if (m->RadioGroup1->itemIndex() == -1)
-        m->RadioGroup1->setItemIndex(0);
-    if (m->RadioGroup2->itemIndex() == -1)
-        m->RadioGroup2->setItemIndex(0);
-    Mode_Codes codes;
-    codes.brightness = Brightness_Code_Of(m->RadioGroup1->itemIndex(), d->TntRadioGroup2->itemIndex());
-    codes.backlight = Backlight_Code_Of(m->RadioGroup2->itemIndex(), d->TntRadioGroup1->itemIndex());
-    return codes;
-}
-
-// The automatic items are offered when the controller has its timer or is controlled by a modem;
-// otherwise the selectors hold the levels only and both sub-modes are fixed at by time.
-void TForm2::RadioGroup4Click() {
-    Program_Context& a = ctx();
-    Ui::TForm1* m = a.Form1->ui();
-    TForm13* autos = a.Form13;
-    Ui::TForm13* d = autos->ui();
-
-    const int brightness_mode = m->RadioGroup1->itemIndex();
-    const int back_light_mode = m->RadioGroup2->itemIndex();
-    {
-        const Flag_Restorer restore(a.Settings_Loading);
-        a.Settings_Loading = true;  // the selectors stay quiet while their items change
-
-        QStringList brightness_items{m->minLabel->text(), QStringLiteral("25%"), QStringLiteral("50%"),
-                                     QStringLiteral("75%"), QStringLiteral("100%")};
-        QStringList backlight_items{m->offLabel->text(), m->onLabel->text()};
-        const int timer_used = ui_->RadioGroup4->itemIndex();
-        const int modem_used = ui_->RadioGroup2->itemIndex();
-        if (timer_used == 1 || modem_used != 0) {
-            Set_Items(m->RadioGroup1, brightness_items << m->autoLabel->text());
-            Set_Items(m->RadioGroup2, backlight_items << m->autoLabel->text());
-            autos->Apply_Brightness_States(d->TntRadioGroup2->itemIndex() == kBySchedule);
-            autos->Apply_Backlight_States(d->TntRadioGroup1->itemIndex() == kBySchedule);
-            d->TntRadioGroup1->setEnabled(true);
-            d->TntRadioGroup2->setEnabled(true);
-        } else {
-            Set_Items(m->RadioGroup1, brightness_items);
-            Set_Items(m->RadioGroup2, backlight_items);
-            for (QWidget* w : std::initializer_list<QWidget*>{
-                     d->DateTimePicker1, d->DateTimePicker2, d->DateTimePicker3, d->DateTimePicker4,
-                     d->SpinEdit8, d->SpinEdit9, d->SpinEdit6, d->SpinEdit7, d->Label25, d->Label26,
-                     d->Label23, d->Label24})
-                w->setEnabled(true);
-            d->TntRadioGroup1->setEnabled(false);
-            d->TntRadioGroup2->setEnabled(false);
-            d->TntRadioGroup1->setItemIndex(0);
-            d->TntRadioGroup2->setItemIndex(0);
-        }
-        m->RadioGroup1->setItemIndex(brightness_mode < m->RadioGroup1->count() ? brightness_mode : -1);
-        m->RadioGroup2->setItemIndex(back_light_mode < m->RadioGroup2->count() ? back_light_mode : -1);
-    }
-    Buttons_arrange();
-}
-
-void TForm2::RadioGroup2Click() {
-    const Program_Context& a = ctx();
-    if (a.Settings_Loading || a.session->Reading_In_Progress() || a.Settings_Sending)
-        return;
-    if (ui_->RadioGroup2->itemIndex() == -1)
-        return;
-    RadioGroup4Click();
+    Apply_Choice(Brightness_Parts(ctx()), Brightness_Choice_Of(code),
+                 ctx().settings.controller.back_light_mode);
 }
 
 void Wire_Mode_Selection(Program_Context& a) {
     TForm1* main = a.Form1;
     TForm2* settings = a.Form2;
-    QObject::connect(main->ui()->RadioGroup1, &Radio_Group::clicked, main,
-                     Handler(a.notices, [main] { main->RadioGroup1Click(); }));
-    QObject::connect(main->ui()->RadioGroup2, &Radio_Group::clicked, main,
-                     Handler(a.notices, [main] { main->RadioGroup2Click(); }));
-    QObject::connect(settings->ui()->RadioGroup4, &Radio_Group::clicked, settings,
+    Controller_Values* c = &a.settings.controller;
+    QObject::connect(main->ui()->RadioGroup1, &Radio_Group::clicked, main, Handler(a.notices, [main, c] {
+                         c->brightness_mode = main->ui()->RadioGroup1->itemIndex();
+                         main->RadioGroup1Click();
+                     }));
+    QObject::connect(main->ui()->RadioGroup2, &Radio_Group::clicked, main, Handler(a.notices, [main, c] {
+                         c->back_light_mode = main->ui()->RadioGroup2->itemIndex();
+                         main->RadioGroup2Click();
+                     }));
+    QObject::connect(settings->Timer_Choice(), &Radio_Group::clicked, settings,
                      Handler(a.notices, [settings] { settings->RadioGroup4Click(); }));
-    QObject::connect(settings->ui()->RadioGroup2, &Radio_Group::clicked, settings,
+    QObject::connect(settings->Control_Source_Choice(), &Radio_Group::clicked, settings,
                      Handler(a.notices, [settings] { settings->RadioGroup2Click(); }));
+}
+
+void TForm1::Show_Mode_Choices() {
+    Controller_Values& c = ctx().settings.controller;
+    for (auto [selector, mode] :
+         {std::pair{ui_->RadioGroup1, &c.brightness_mode}, std::pair{ui_->RadioGroup2, &c.back_light_mode}}) {
+        const QSignalBlocker quiet(selector);
+        selector->setItemIndex(*mode);
+        *mode = selector->itemIndex();
+    }
+}
+
+void TForm1::Offer_Automatic_Items(bool offered) {
+    const auto set_items = [](Radio_Group* selector, const QStringList& items) {
+        selector->setItems(items);
+        selector->setColumns(static_cast<int>(items.size()));  // all in one row
+    };
+    QStringList brightness_items{ui_->minLabel->text(), QStringLiteral("25%"), QStringLiteral("50%"),
+                                 QStringLiteral("75%"), QStringLiteral("100%")};
+    QStringList backlight_items{ui_->offLabel->text(), ui_->onLabel->text()};
+    if (offered) {
+        brightness_items << ui_->autoLabel->text();
+        backlight_items << ui_->autoLabel->text();
+    }
+    set_items(ui_->RadioGroup1, brightness_items);
+    set_items(ui_->RadioGroup2, backlight_items);
 }

@@ -17,6 +17,13 @@ void TForm2::Colour_Port_Box(bool failed) {
     box->setProperty("failed", failed);
 }
 
+void TForm2::Show_Port_Settings() {
+    const Program_Context& a = ctx();
+    ui_->ComboBox1->setCurrentText(a.settings.port_number);
+    ui_->ComboBox3->setCurrentText(a.Parity_Text);
+    ui_->ComboBox11->setCurrentText(a.Baud_Text);
+}
+
 void TForm2::ComboBox1Change() {
     ctx().session->Select_Port(ui_->ComboBox1->currentText());
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QDate>
+#include <functional>
+
+#include "files/text_editor.h"
+#include "model/clock.h"
 #include "model/program_model.h"
 #include "ui/notify.h"
 
@@ -21,6 +26,11 @@ struct Program_Context : Program_Model {
     // The data file was loaded into the rows while a Read ran: the newer rows stay, the board's
     // older values do not replace them.
     bool Rows_Loaded_During_Read = false;
+
+    // Today's date, for the schedule lookup; a test hands in a fixed day.
+    std::function<QDate()> today = Today;
+    // Starts a program without waiting for it (the text editor); a test hands in a recorder.
+    Detached_Starter start_detached = Start_Detached;
 
     // The windows, created in this order and alive until the program ends.
     TForm1* Form1 = nullptr;

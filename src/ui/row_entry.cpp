@@ -68,6 +68,9 @@ void Connect_Row_Entry(TForm1* form) {
                 form->ctx().notices.Show_Row_Error(row, e.text());
             }
         });
+        Program_Settings* s = &form->ctx().settings;
+        QObject::connect(form->Row_Check(row), &QCheckBox::toggled, form,
+                         [s, row](bool on) { s->row_enabled[row - 1] = on; });
         QObject::connect(form->Row_Check(row), &QCheckBox::toggled, form,
                          Handler(form->ctx().notices, [form, row] { form->Row_Check_Click(row); }));
         // A product name is shown as it stands, never read as markup.

@@ -3,24 +3,25 @@
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 #include "files/data_file_format.h"
 #include "files/file_write.h"
 #include "model/rounding.h"
-#include "model/schedule.h"
+#include "session/board_session.h"
 #include "ui/auto_controls.h"
 #include "ui/main_window.h"
+#include "ui/mode_selection.h"
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
-#include "ui/tablo_type.h"
+#include "ui/settings_file.h"
 #include "ui/window_place.h"
-#include "ui_tform1.h"
-#include "ui_tform13.h"
 #include "ui_tform2.h"
 
 namespace {
 void Connect_Display_Handlers(TForm2* form);
 void Connect_Operator_Settings(TForm2* form);
+void Connect_Stored_Settings(TForm2* form);
 
 // Space between the "Close" button and the status bar, as the form is drawn.
 constexpr int kGapBelowClose = 12;
@@ -48,6 +49,7 @@ TForm2::TForm2(Program_Context& context, QWidget* parent)
                               QStringLiteral("Mark"), QStringLiteral("Space")});
     ui_->ComboBox3->setEditable(true);
     connect(ui_->Button4, &QPushButton::clicked, ui_->Memo3, &QPlainTextEdit::clear);
+    Connect_Stored_Settings(this);
     Connect_Display_Handlers(this);
     Connect_Operator_Settings(this);
 }
@@ -63,6 +65,27 @@ void TForm2::Show_Command(const QString& text) {
 }
 
 namespace {
+
+// The controls without a handler of their own store what they show into the settings, whoever
+// changes them.
+void Connect_Stored_Settings(TForm2* form) {
+    Ui::TForm2* ui = form->ui();
+    Program_Settings* s = &form->ctx().settings;
+    Controller_Values* c = &s->controller;
+    QObject::connect(ui->Auto_Load_Chb, &QCheckBox::toggled, form, [s](bool on) { s->auto_load = on; });
+    QObject::connect(ui->CheckBox3, &QCheckBox::toggled, form, [s](bool on) { s->manage_checksums = on; });
+    const auto store = [form](Radio_Group* group, int Controller_Values::*value, Controller_Values* c) {
+        QObject::connect(group, &Radio_Group::clicked, form,
+                         [group, value, c] { c->*value = group->itemIndex(); });
+    };
+    store(ui->RadioGroup1, &Controller_Values::flash, c);
+    store(ui->RadioGroup2, &Controller_Values::modem_used, c);
+    store(ui->RadioGroup3, &Controller_Values::inverse, c);
+    store(ui->RadioGroup4, &Controller_Values::timer_used, c);
+    store(ui->RadioGroup5, &Controller_Values::temperature_used, c);
+    store(ui->RadioGroup6, &Controller_Values::enable_events, c);
+    store(ui->TntRadioGroup1, &Controller_Values::time_temp_display, c);
+}
 
 // A change of the product count, of the one-way link or of which selectors are shown runs its
 // handler, from the program as well as from a click.
@@ -112,6 +135,66 @@ void TForm2::hideEvent(QHideEvent* event) {
         setWindowModality(Qt::NonModal);
 }
 
+Radio_Group* TForm2::Timer_Choice() const {
+    return ui_->RadioGroup4;
+}
+Radio_Group* TForm2::Control_Source_Choice() const {
+    return ui_->RadioGroup2;
+}
+void TForm2::Enable_Timer_Choice() {
+    ui_->RadioGroup4->setEnabled(true);
+}
+
+void TForm2::Show_Settings() {
+    const Program_Settings& s = ctx().settings;
+    const auto check = [](QCheckBox* box, bool on) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    };
+    const auto number = [](QSpinBox* box, int value) {
+        const QSignalBlocker quiet(box);
+        box->setValue(value);
+    };
+    check(ui_->Auto_Load_Chb, s.auto_load);
+    check(ui_->CheckBox3, s.manage_checksums);
+    number(ui_->SpinEdit10, s.products);
+    check(ui_->CheckBox9, s.show_backlight);
+    check(ui_->TntCheckBox3, s.show_brightness);
+    check(ui_->CheckBox5, s.replys);
+    number(ui_->SpinEdit3, s.digits);
+}
+
+void TForm2::Show_Controller_Values() {
+    Controller_Values& c = ctx().settings.controller;
+    const auto choice = [](Radio_Group* group, int& value) {
+        const QSignalBlocker quiet(group);
+        group->setItemIndex(value);
+        value = group->itemIndex();
+    };
+    choice(ui_->RadioGroup1, c.flash);
+    choice(ui_->RadioGroup2, c.modem_used);
+    choice(ui_->RadioGroup3, c.inverse);
+    choice(ui_->RadioGroup4, c.timer_used);
+    choice(ui_->RadioGroup5, c.temperature_used);
+    choice(ui_->RadioGroup6, c.enable_events);
+    choice(ui_->TntRadioGroup1, c.time_temp_display);
+}
+
+void TForm2::RadioGroup4Click() {
+    Offer_Selector_Items(ctx());
+}
+
+// A change of the control source while the board is read is the read's own: the selectors are
+// offered their items when it ends.
+void TForm2::RadioGroup2Click() {
+    const Program_Context& a = ctx();
+    if (a.session && a.session->Reading_In_Progress())
+        return;
+    if (ui_->RadioGroup2->itemIndex() == -1)
+        return;
+    RadioGroup4Click();
+}
+
 void TForm2::FormShow() {
     Program_Context& a = ctx();
 
@@ -137,17 +220,15 @@ void TForm2::FormShow() {
 
     // The boxes show the settings in their own units. Where a box's value changes, its change
     // handler stores it again in milliseconds and saves.
+    const Program_Settings& s = a.settings;
     auto put = [](QSpinBox* box, int value) { box->setValue(qBound(box->minimum(), value, box->maximum())); };
-    put(ui_->SpinEdit1, Round_Half_Even(a.Auto_Load_Intvl, 1000));
-    put(ui_->SpinEdit5, Round_Half_Even(a.settings.timeout_ms, 100));
-    ui_->CheckBox2->setChecked(a.Send_If_Changed);
-    put(ui_->SpinEdit4, a.settings.attempts);
+    put(ui_->SpinEdit1, Round_Half_Even(s.auto_load_interval_ms, 1000));
+    put(ui_->SpinEdit5, Round_Half_Even(s.timeout_ms, 100));
+    ui_->CheckBox2->setChecked(s.send_if_changed);
+    put(ui_->SpinEdit4, s.attempts);
 
-    if (TForm13* autos = a.Form13) {
-        autos->ui()->Button3->setEnabled(QFileInfo(QString::fromLatin1(kScheduleFileName)).isFile());
-        autos->TntRadioGroup2Click();
-        autos->TntRadioGroup1Click();
-    }
+    if (TForm13* autos = a.Form13)
+        autos->Refresh_Schedule();
 }
 
 // Hiding the settings dialog lets the automatic controls dialog move up beside the main window.
@@ -161,36 +242,32 @@ void TForm2::FormHide() {
 // "Close" takes the settings of the boxes, gives the rows their product names and saves.
 void TForm2::Btn_OK_Click() {
     Program_Context& a = ctx();
-    a.Auto_Load_Intvl = ui_->SpinEdit1->value() * 1000;
-    a.Send_If_Changed = ui_->CheckBox2->isChecked();
-    a.settings.timeout_ms = ui_->SpinEdit5->value() * 100;
-    a.settings.attempts = ui_->SpinEdit4->value();
-    TForm1* main = a.Form1;
-    if (main && a.Form12)
+    Program_Settings& s = a.settings;
+    s.auto_load_interval_ms = ui_->SpinEdit1->value() * 1000;
+    s.send_if_changed = ui_->CheckBox2->isChecked();
+    s.timeout_ms = ui_->SpinEdit5->value() * 100;
+    s.attempts = ui_->SpinEdit4->value();
+    if (TForm1* main = a.Form1)
         for (int row = 1; row <= 10; ++row)
-            main->Set_Row_Name(row, a.Form12->Name_Edit(row)->text());
+            main->Set_Row_Name(row, s.names[row - 1].Shown());
     hide();
-    if (main)
-        main->Save_Settings();
+    Save_Settings(a);
 }
 
 // A time-out changed during an exchange applies from its next attempt.
 void TForm2::SpinEdit5Change() {
     ctx().settings.timeout_ms = ui_->SpinEdit5->value() * 100;
-    if (TForm1* main = ctx().Form1)
-        main->Save_Settings();
+    Save_Settings(ctx());
 }
 
 void TForm2::SpinEdit4Change() {
     ctx().settings.attempts = ui_->SpinEdit4->value();
-    if (TForm1* main = ctx().Form1)
-        main->Save_Settings();
+    Save_Settings(ctx());
 }
 
 void TForm2::CheckBox2Click() {
-    ctx().Send_If_Changed = ui_->CheckBox2->isChecked();
-    if (TForm1* main = ctx().Form1)
-        main->Save_Settings();
+    ctx().settings.send_if_changed = ui_->CheckBox2->isChecked();
+    Save_Settings(ctx());
 }
 
 // The protocol panel unfolds below the settings and the dialog grows with it; the automatic
@@ -220,53 +297,61 @@ void TForm2::TntCheckBox1Click() {
 }
 
 void TForm2::SpinEdit10Change() {
+    ctx().settings.products = ui_->SpinEdit10->value();
     if (TForm1* main = ctx().Form1)
         main->FormResize();
+}
+
+void TForm2::Show_Product_Count() {
+    ui_->SpinEdit10->show();
 }
 
 // The one-way link: without replies from the board there is nothing to read, so the Read button
 // and the board's events go with it.
 void TForm2::CheckBox5Click() {
+    ctx().settings.replys = ui_->CheckBox5->isChecked();
+    if (!ctx().Form1)
+        return;
+    Apply_Replies();
+    Save_Settings(ctx());
+}
+
+void TForm2::Apply_Replies() {
     TForm1* main = ctx().Form1;
     if (!main)
         return;
-    const bool replies = !ui_->CheckBox5->isChecked();
-    main->ui()->Btn_Read_->setVisible(replies);
+    const bool replies = !ctx().settings.replys;
+    main->Show_Read_Button(replies);
     ui_->RadioGroup6->setEnabled(replies);
-    Buttons_arrange();
-    main->Save_Settings();
+    main->Buttons_arrange();
 }
 
 // Backlight control: shows or hides the backlight group of the automatic controls dialog and the
 // backlight selector of the main window, and sizes both windows to what they show.
 void TForm2::CheckBox9Click() {
-    Program_Context& a = ctx();
-    const bool shown = ui_->CheckBox9->isChecked();
-    if (TForm13* autos = a.Form13) {
-        Ui::TForm13* u = autos->ui();
-        u->GroupBox5->setVisible(shown);
-        const QWidget* above = shown ? static_cast<QWidget*>(u->GroupBox5) : u->TntGroupBox1;
-        const int buttons_top = above->geometry().bottom() + 1 + 5;
-        u->Button3->move(u->Button3->x(), buttons_top);
-        u->Btn_Close_->move(u->Btn_Close_->x(), buttons_top);
-        const int buttons_bottom = buttons_top + u->Btn_Close_->height();
-        u->TntStatusBar1->move(u->TntStatusBar1->x(), buttons_bottom + 5);
-        autos->setFixedSize(autos->width(), buttons_bottom + 5 + u->TntStatusBar1->height());
-    }
-    TForm1* main = a.Form1;
-    if (!main)
-        return;
-    Ui::TForm1* m = main->ui();
-    m->RadioGroup2->setVisible(shown);
-    m->Panel2->resize(m->Panel2->width(), m->RadioGroup2->y() + (shown ? m->RadioGroup2->height() : 0) + 25);
-    main->FormResize();
-    main->Save_Settings();
+    ctx().settings.show_backlight = ui_->CheckBox9->isChecked();
+    Apply_Backlight_Shown();
+    if (ctx().Form1)
+        Save_Settings(ctx());
+}
+
+void TForm2::Apply_Backlight_Shown() {
+    const bool shown = ctx().settings.show_backlight;
+    if (TForm13* autos = ctx().Form13)
+        autos->Show_Backlight_Group(shown);
+    if (TForm1* main = ctx().Form1)
+        main->Show_Backlight_Selector(shown);
 }
 
 void TForm2::TntCheckBox3Click() {
-    TForm1* main = ctx().Form1;
-    if (!main)
+    ctx().settings.show_brightness = ui_->TntCheckBox3->isChecked();
+    if (!ctx().Form1)
         return;
-    main->ui()->RadioGroup1->setVisible(ui_->TntCheckBox3->isChecked());
-    main->Save_Settings();
+    Apply_Brightness_Shown();
+    Save_Settings(ctx());
+}
+
+void TForm2::Apply_Brightness_Shown() {
+    if (TForm1* main = ctx().Form1)
+        main->Show_Brightness_Selector(ctx().settings.show_brightness);
 }

@@ -2,9 +2,10 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 
 #include "ui/program_context.h"
+
+class Radio_Group;
 
 namespace Ui {
 class TForm2;
@@ -25,6 +26,8 @@ class TForm2 : public QDialog {
     // Panel 0 of the dialog's status bar: the framed command of each exchange attempt.
     void Show_Command(const QString& text);
 
+    // The port boxes show the session's port, parity and rate.
+    void Show_Port_Settings();
     // The port: selection of the named port and the search for the board (ui/port_discovery.cpp).
     void ComboBox1Change();
     void Button2Click();
@@ -47,16 +50,25 @@ class TForm2 : public QDialog {
     void CheckBox9Click();
     void TntCheckBox3Click();
 
-    // Shares the lower panel's width between the Write and Read buttons (ui/layout.cpp).
-    void Buttons_arrange();
-
-    // The timer rule and the "Controlled by" handler (ui/mode_selection.cpp)
+    // "Timer used" and "Controlled by": the selectors are offered their items again.
     void RadioGroup4Click();
     void RadioGroup2Click();
+    Radio_Group* Timer_Choice() const;           // RadioGroup4
+    Radio_Group* Control_Source_Choice() const;  // RadioGroup2
+    // "Timer used" can be chosen again once the controller section has loaded.
+    void Enable_Timer_Choice();
 
-    // The controller settings line (ui/controller_settings.cpp)
-    // The line, bare; nothing while settings load, a read-back runs or a line is being built.
-    std::optional<QByteArray> Send_Settings();
+    // Shows the program's settings ("Settings" and "Tablo") and the controller's switches; no
+    // handler runs.
+    void Show_Settings();
+    void Show_Controller_Values();
+    // What the shown settings do to the other windows: the backlight and brightness selectors and
+    // the automatic backlight group shown or hidden, the Read button and the events with the replies.
+    void Apply_Backlight_Shown();
+    void Apply_Brightness_Shown();
+    void Apply_Replies();
+    // The price board shows the product count.
+    void Show_Product_Count();
 
     static constexpr int kProtocolLines = 5000;  // the log keeps the newest lines
     static constexpr int kProtocolPanelHeight = 225;

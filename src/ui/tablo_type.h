@@ -28,6 +28,13 @@ class TForm12 : public QDialog {
 
     // Applies the board type: the price board shows the product count and re-lays the main window.
     void RadioGroup2Click();
+    // What the board type shows, without the main window's new layout.
+    void Apply_Board_Type();
+    // Chooses the board type as a click would.
+    void Choose_Board_Type(int type);
+    // Shows the names, the currency count and codes and the board type of the settings; no handler
+    // runs.
+    void Show_Settings();
 
   private:
     Program_Context& ctx_;

@@ -128,13 +128,12 @@ class Tst_File_Write : public QObject {
 
         QStringList arguments;
         QString program;
-        Set_Detached_Starter_For_Test([&](const QString& p, const QStringList& a) {
+        const Detached_Starter recorder = [&](const QString& p, const QStringList& a) {
             program = p;
             arguments = a;
             return true;
-        });
-        QVERIFY(Start_Text_Editor(folder.file("Shedule.shd")));
-        Set_Detached_Starter_For_Test({});
+        };
+        QVERIFY(Start_Text_Editor(folder.file("Shedule.shd"), recorder));
         QCOMPARE(program, Text_Editor_Program());
         QCOMPARE(arguments, QStringList{folder.file("Shedule.shd")});
     }

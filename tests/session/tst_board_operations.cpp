@@ -139,14 +139,14 @@ class Tst_Board_Operations : public QObject {
         m->RadioGroup2->setItemIndex(2);
         t->TntRadioGroup1->setItemIndex(1);
         fx->ctx().Form2->ui()->RadioGroup1->setItemIndex(1);
-        fx->ctx().Morning_Time = "06:00:00";
-        fx->ctx().Evening_Time = "20:30:00";
+        fx->ctx().settings.controller.morning_time = "06:00:00";
+        fx->ctx().settings.controller.evening_time = "20:30:00";
         t->SpinEdit8->setValue(-6);
         t->SpinEdit9->setValue(5);
         t->ComboBox2->setCurrentIndex(4);
         t->ComboBox4->setCurrentIndex(1);
-        fx->ctx().OFF_Time = "23:00:00";
-        fx->ctx().ON_Time = "07:00:00";
+        fx->ctx().settings.controller.off_time = "23:00:00";
+        fx->ctx().settings.controller.on_time = "07:00:00";
         t->SpinEdit6->setValue(0);
         t->SpinEdit7->setValue(0);
         write();
@@ -224,7 +224,7 @@ class Tst_Board_Operations : public QObject {
         QCOMPARE(dataFileLines().value(3), QString("4.00"));
         QCOMPARE(f1()->ui()->RadioGroup1->itemIndex(), 3);
         QCOMPARE(f1()->ui()->RadioGroup2->itemIndex(), 1);
-        QCOMPARE(fx->ctx().Morning_Time, QString("10:05:00"));
+        QCOMPARE(fx->ctx().settings.controller.morning_time, QString("10:05:00"));
         QCOMPARE(fx->ctx().Form13->ui()->SpinEdit8->value(), -6);
         QCOMPARE(fx->ctx().Form2->ui()->RadioGroup4->itemIndex(), 0);
         QCOMPARE(fx->ctx().Form2->ui()->RadioGroup1->itemIndex(), 1);

@@ -53,12 +53,10 @@ class Tst_Auto_Controls : public QObject {
         work = std::make_unique<QTemporaryDir>();
         saved_current = QDir::currentPath();
         QDir::setCurrent(work->path());
-        Set_Today_For_Test(kMay14);
+        fx->ctx().today = [] { return kMay14; };
     }
 
     void cleanup() {
-        Set_Today_For_Test(QDate());
-        Set_Detached_Starter_For_Test({});
         QDir::setCurrent(saved_current);
         fx.reset();
         work.reset();
@@ -124,8 +122,8 @@ class Tst_Auto_Controls : public QObject {
         d()->TntRadioGroup2->setItemIndex(0);  // by time: pickers show the stored 00:00:00
         d()->DateTimePicker1->setTime(QTime(1, 2, 3));
         d()->DateTimePicker2->setTime(QTime(4, 5, 6));
-        fx->ctx().Morning_Time = "01:02:03";
-        fx->ctx().Evening_Time = "04:05:06";
+        fx->ctx().settings.controller.morning_time = "01:02:03";
+        fx->ctx().settings.controller.evening_time = "04:05:06";
 
         Modal_Closer closer;
         d()->TntRadioGroup2->setItemIndex(1);
@@ -133,8 +131,8 @@ class Tst_Auto_Controls : public QObject {
         QCOMPARE(Shown(d()->DateTimePicker1), first);
         QCOMPARE(Shown(d()->DateTimePicker2), second);
         // What the lookup puts into the pickers is not an edit: the stored times stay.
-        QCOMPARE(fx->ctx().Morning_Time, QString("01:02:03"));
-        QCOMPARE(fx->ctx().Evening_Time, QString("04:05:06"));
+        QCOMPARE(fx->ctx().settings.controller.morning_time, QString("01:02:03"));
+        QCOMPARE(fx->ctx().settings.controller.evening_time, QString("04:05:06"));
         if (error.isEmpty()) {
             QCOMPARE(fx->ctx().notices.errors, QStringList());
             QVERIFY(!d()->DateTimePicker1->isEnabled());
@@ -193,12 +191,12 @@ class Tst_Auto_Controls : public QObject {
         QTest::keyClicks(picker, "07");
         picker->setSelectedSection(QDateTimeEdit::MinuteSection);
         QTest::keyClicks(picker, "30");
-        QCOMPARE(fx->ctx().Morning_Time, QString("07:30:00"));
-        QCOMPARE(fx->ctx().Evening_Time, QString("00:00:00"));
+        QCOMPARE(fx->ctx().settings.controller.morning_time, QString("07:30:00"));
+        QCOMPARE(fx->ctx().settings.controller.evening_time, QString("00:00:00"));
 
         d()->TntRadioGroup2->setItemIndex(1);
         QCOMPARE(Shown(picker), QString("06:12:00"));
-        QCOMPARE(fx->ctx().Morning_Time, QString("07:30:00"));
+        QCOMPARE(fx->ctx().settings.controller.morning_time, QString("07:30:00"));
         d()->TntRadioGroup2->setItemIndex(0);
         QCOMPARE(Shown(picker), QString("07:30:00"));
     }
@@ -228,7 +226,7 @@ class Tst_Auto_Controls : public QObject {
     void damagedTimeTextIsReportedAndChangesNothing() {
         d()->DateTimePicker1->setTime(QTime(1, 2, 3));
         dialog()->Apply_Brightness_States(true);
-        fx->ctx().Morning_Time = "25:99:00";
+        fx->ctx().settings.controller.morning_time = "25:99:00";
         Modal_Closer closer;
         dialog()->TntRadioGroup2Click();
         QCOMPARE(fx->ctx().notices.errors, QStringList{"'25:99:00' is not a valid time"});
@@ -238,10 +236,10 @@ class Tst_Auto_Controls : public QObject {
 
     void scheduleButtonOpensTheProgramFoldersCopy() {
         QList<Started> started;
-        Set_Detached_Starter_For_Test([&](const QString& program, const QStringList& arguments) {
+        fx->ctx().start_detached = [&](const QString& program, const QStringList& arguments) {
             started << Started{program, arguments};
             return true;
-        });
+        };
         QTest::mouseClick(d()->Button3, Qt::LeftButton);
         QCOMPARE(started.size(), 0);  // no file in the working folder
 

@@ -7,9 +7,11 @@
 #include "fixtures.h"
 #include "model/clock.h"
 #include "ui/auto_controls.h"
+#include "ui/mode_selection.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
+#include "ui/settings_file.h"
 #include "ui_tform1.h"
 #include "ui_tform13.h"
 #include "ui_tform2.h"
@@ -55,36 +57,39 @@ class Tst_Controller_Section : public QObject {
     // Every setting of the section away from its initial value.
     void chooseEverything() {
         Program_Context& a = fx->ctx();
-        a.Morning_Time = "06:30:00";
-        a.Evening_Time = "21:15:00";
-        a.OFF_Time = "07:00:00";
-        a.ON_Time = "19:45:30";
+        a.settings.controller.morning_time = "06:30:00";
+        a.settings.controller.evening_time = "21:15:00";
+        a.settings.controller.off_time = "07:00:00";
+        a.settings.controller.on_time = "19:45:30";
         d()->SpinEdit8->setValue(-12);
         d()->SpinEdit9->setValue(19);
         d()->SpinEdit6->setValue(127);
         d()->SpinEdit7->setValue(-127);
         d()->ComboBox2->setCurrentIndex(3);  // "75%"
         d()->ComboBox4->setCurrentIndex(0);  // "Min"
-        a.Settings_Loading = true;           // only the controls matter here, not their handlers
-        s()->RadioGroup6->setItemIndex(1);
-        s()->RadioGroup4->setItemIndex(1);
-        s()->RadioGroup5->setItemIndex(1);
-        m()->RadioGroup2->setItemIndex(2);
-        m()->RadioGroup1->setItemIndex(4);
-        d()->TntRadioGroup1->setItemIndex(0);
-        d()->TntRadioGroup2->setItemIndex(0);
-        s()->RadioGroup3->setItemIndex(0);
-        s()->RadioGroup1->setItemIndex(1);
-        s()->TntRadioGroup1->setItemIndex(10);
-        s()->RadioGroup2->setItemIndex(1);
-        a.Settings_Loading = false;
+        // The modes as a loaded state holds them: the windows show them without any handler's work.
+        Controller_Values& c = a.settings.controller;
+        c.enable_events = 1;
+        c.timer_used = 1;
+        c.temperature_used = 1;
+        c.back_light_mode = 2;
+        c.brightness_mode = 4;
+        c.shedule_backlight = 0;
+        c.shedule_brightness = 0;
+        c.inverse = 0;
+        c.flash = 1;
+        c.time_temp_display = 10;
+        c.modem_used = 1;
+        Show_Controller_Values(a);
+        QCOMPARE(m()->RadioGroup2->itemIndex(), 2);
+        QCOMPARE(s()->TntRadioGroup1->itemIndex(), 10);
     }
 
   private slots:
     void init() {
         fx = std::make_unique<Program_Fixture>(true);
         QDir::setCurrent(fx->dir());  // no schedule file in the working folder
-        Set_Today_For_Test(QDate(2024, 5, 14));
+        fx->ctx().today = [] { return QDate(2024, 5, 14); };
     }
 
     void cleanup() {
@@ -92,7 +97,6 @@ class Tst_Controller_Section : public QObject {
             QProcess::execute("umount", {mounted});
             mounted.clear();
         }
-        Set_Today_For_Test(QDate());
         QDir::setCurrent(QDir::tempPath());
         fx.reset();
     }
@@ -103,7 +107,7 @@ class Tst_Controller_Section : public QObject {
         chooseEverything();
         s()->RadioGroup6->setItemIndex(-1);  // a selector with nothing chosen
 
-        main()->Save_Controller_Settings();
+        Save_Controller_Settings(fx->ctx());
 
         const QByteArray bytes = Read_All(iniPath());
         QVERIFY(bytes.startsWith(other));
@@ -132,20 +136,22 @@ class Tst_Controller_Section : public QObject {
 
     void saveThenLoadBringsBackTheScheduleSettingsOnly() {
         chooseEverything();
-        main()->Save_Controller_Settings();
+        Save_Controller_Settings(fx->ctx());
 
         // Everything changes in between.
         Program_Context& a = fx->ctx();
-        a.Morning_Time = a.Evening_Time = a.OFF_Time = a.ON_Time = "12:00:00";
+        a.settings.controller.morning_time = a.settings.controller.evening_time =
+            a.settings.controller.off_time = a.settings.controller.on_time = "12:00:00";
         for (QSpinBox* box : {d()->SpinEdit8, d()->SpinEdit9, d()->SpinEdit6, d()->SpinEdit7})
             box->setValue(1);
         d()->ComboBox2->setCurrentIndex(1);
         d()->ComboBox4->setCurrentIndex(4);
 
         Modal_Closer closer;
-        main()->Load_Controller_Settings();
+        Load_Controller_Settings(fx->ctx());
 
-        QCOMPARE(QStringList({a.Morning_Time, a.Evening_Time, a.OFF_Time, a.ON_Time}),
+        QCOMPARE(QStringList({a.settings.controller.morning_time, a.settings.controller.evening_time,
+                              a.settings.controller.off_time, a.settings.controller.on_time}),
                  QStringList({"06:30:00", "21:15:00", "07:00:00", "19:45:30"}));
         QCOMPARE(d()->SpinEdit8->value(), -12);
         QCOMPARE(d()->SpinEdit9->value(), 19);
@@ -165,7 +171,6 @@ class Tst_Controller_Section : public QObject {
         QCOMPARE(s()->RadioGroup4->items().at(0), QString("NO"));
         QVERIFY(s()->RadioGroup4->isEnabled());
         QCOMPARE(m()->RadioGroup1->count(), 6);  // "Controlled by" chosen by nobody keeps automatic
-        QVERIFY(!a.Settings_Loading);
         QVERIFY(!fx->program->Form13->isVisible());
         QCOMPARE(fx->ctx().notices.errors, QStringList());
     }
@@ -199,9 +204,8 @@ class Tst_Controller_Section : public QObject {
             {"ON_Time_Correction", [this] { return d()->SpinEdit7->value(); }},
             {"Morning_Brightness", [this] { return d()->ComboBox2->currentIndex(); }},
             {"Evening_Brightness", [this] { return d()->ComboBox4->currentIndex(); }}};
-        main()->Load_Controller_Settings();
+        Load_Controller_Settings(fx->ctx());
         QCOMPARE(control[key](), expected);
-        QVERIFY(!fx->ctx().Settings_Loading);
     }
 
     // Every value the four correction boxes allow comes back unchanged from the byte the controller
@@ -216,12 +220,13 @@ class Tst_Controller_Section : public QObject {
     }
 
     void loadWithoutAFileGivesTheDefaults() {
-        fx->ctx().Morning_Time = fx->ctx().Evening_Time = "12:00:00";
+        fx->ctx().settings.controller.morning_time = fx->ctx().settings.controller.evening_time = "12:00:00";
         d()->SpinEdit8->setValue(9);
         d()->ComboBox2->setCurrentIndex(2);
-        main()->Load_Controller_Settings();
-        QCOMPARE(QStringList(
-                     {fx->ctx().Morning_Time, fx->ctx().Evening_Time, fx->ctx().OFF_Time, fx->ctx().ON_Time}),
+        Load_Controller_Settings(fx->ctx());
+        QCOMPARE(QStringList({fx->ctx().settings.controller.morning_time,
+                              fx->ctx().settings.controller.evening_time,
+                              fx->ctx().settings.controller.off_time, fx->ctx().settings.controller.on_time}),
                  QStringList({"00:00:00", "00:01:00", "00:00:00", "00:01:00"}));
         QCOMPARE(d()->SpinEdit8->value(), 0);
         QCOMPARE(d()->ComboBox2->currentIndex(), 0);
@@ -229,14 +234,9 @@ class Tst_Controller_Section : public QObject {
         QVERIFY(!QFile::exists(iniPath()));
     }
 
-    void saveIsHeldBackOnlyWhileLoading() {
-        fx->ctx().Settings_Loading = true;
-        main()->Save_Controller_Settings();
-        QVERIFY(!QFile::exists(iniPath()));
-
-        fx->ctx().Settings_Loading = false;
+    void saveIsNotHeldBackWhileStarting() {
         QVERIFY(fx->ctx().Starting);  // the fixture's program is still starting up
-        main()->Save_Controller_Settings();
+        Save_Controller_Settings(fx->ctx());
         QVERIFY(Ini_Document::Parse(Read_All(iniPath())).text("Controller", "Morning_Time").has_value());
     }
 
@@ -254,7 +254,7 @@ class Tst_Controller_Section : public QObject {
 
         QString raised;
         try {
-            main()->Save_Controller_Settings();
+            Save_Controller_Settings(fx->ctx());
         } catch (const Platform_Error& e) {
             raised = e.text();
         }

@@ -170,7 +170,7 @@ class Tst_Data_File : public QObject {
         QCOMPARE(sends.size(), 1);
         QVERIFY2(sends[0].startsWith("SEND=2.9900,3.0100,00000,"), sends[0].constData());
         // The board's controller settings were taken all the same.
-        QCOMPARE(fx->ctx().Morning_Time, QString("10:05:00"));
+        QCOMPARE(fx->ctx().settings.controller.morning_time, QString("10:05:00"));
     }
 
     void savedFileReadsBackExactly() {
@@ -196,7 +196,7 @@ class Tst_Data_File : public QObject {
     void uploadsOnlyWhenTheContentChanged() {
         Write_All(fx->path("Vevuvored_edizu.ini"), "[Settings]\r\nSend_If_Changed=1\r\n");
         fx->start();
-        QVERIFY(fx->ctx().Send_If_Changed);
+        QVERIFY(fx->ctx().settings.send_if_changed);
         QCOMPARE(uploads, 0);  // the load inside the settings load
         TForm1* form = fx->form1();
         auto load = [&] {
@@ -228,7 +228,7 @@ class Tst_Data_File : public QObject {
         QCOMPARE(fx->form1()->Edit(1)->text(), QString("3.33"));
         QCOMPARE(form->Status(0), QString("Sent OK"));
 
-        fx->ctx().Send_If_Changed = false;
+        fx->ctx().settings.send_if_changed = false;
         Write_All(data(), "4.44\r\n");
         load();
         QCOMPARE(uploads, 3);

@@ -8,6 +8,7 @@
 #include "session/board_session.h"
 #include "session_fakes.h"
 #include "ui/auto_controls.h"
+#include "ui/controller_settings.h"
 #include "ui/mode_selection.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"
@@ -37,12 +38,22 @@ class Tst_Mode_Selection : public QObject {
     // Puts selections in place without any handler's work, as a loaded state would be.
     void setQuietly(int brightness, int shedule_brightness, int backlight, int shedule_backlight) {
         Program_Context& a = fx->ctx();
-        a.Settings_Loading = true;
-        m()->RadioGroup1->setItemIndex(brightness);
-        m()->RadioGroup2->setItemIndex(backlight);
-        d()->TntRadioGroup2->setItemIndex(shedule_brightness);
-        d()->TntRadioGroup1->setItemIndex(shedule_backlight);
-        a.Settings_Loading = false;
+        Controller_Values& c = a.settings.controller;
+        c.brightness_mode = brightness;
+        c.back_light_mode = backlight;
+        c.shedule_brightness = shedule_brightness;
+        c.shedule_backlight = shedule_backlight;
+        Show_Controller_Values(a);
+    }
+
+    // The brightness and backlight codes of the settings line that an upload sends now.
+    struct Sent_Codes {
+        int brightness, backlight;
+    };
+    Sent_Codes codesSent() {
+        const QByteArray line = Settings_Line_For_Sending(fx->ctx());
+        const QList<QByteArray> fields = line.mid(line.indexOf('=') + 1).split(',');
+        return {fields.value(0).toInt(), fields.value(1).toInt()};
     }
 
   private slots:
@@ -55,11 +66,10 @@ class Tst_Mode_Selection : public QObject {
         QFile f(work->filePath("Shedule.shd"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(kSchedule);
-        Set_Today_For_Test(QDate(2024, 5, 14));
+        fx->ctx().today = [] { return QDate(2024, 5, 14); };
     }
 
     void cleanup() {
-        Set_Today_For_Test(QDate());
         QDir::setCurrent(saved_current);
         fx.reset();
         work.reset();
@@ -90,7 +100,7 @@ class Tst_Mode_Selection : public QObject {
         setQuietly(brightness, shedule_brightness, backlight, shedule_backlight);
         dialog()->hide();
 
-        const Mode_Codes codes = Build_Mode_Codes(fx->ctx());
+        const Sent_Codes codes = codesSent();
         QCOMPARE(codes.brightness, brightness_code);
         QCOMPARE(codes.backlight, backlight_code);
         // Nothing chosen becomes the first item, "მინ" and "გამორთული", without the handlers' work.
@@ -99,7 +109,7 @@ class Tst_Mode_Selection : public QObject {
         QCOMPARE(d()->TntRadioGroup2->itemIndex(), shedule_brightness);
         QCOMPARE(d()->TntRadioGroup1->itemIndex(), shedule_backlight);
         QVERIFY(!dialog()->isVisible());
-        QVERIFY(!fx->ctx().Settings_Sending);
+        QCOMPARE(fx->ctx().notices.errors, QStringList());
     }
 
     void selectorsOpenAndCloseTheDialog() {
@@ -136,18 +146,23 @@ class Tst_Mode_Selection : public QObject {
         QCOMPARE(fx->ctx().notices.errors, QStringList());
     }
 
-    void selectorsStayQuietWhileLoadingOrSending() {
-        for (bool Program_Model::*flag :
-             {&Program_Model::Settings_Loading, &Program_Model::Settings_Sending}) {
-            setQuietly(2, -1, 0, -1);
-            fx->ctx().*flag = true;
-            m()->RadioGroup1->setItemIndex(5);
-            m()->RadioGroup2->setItemIndex(2);
-            fx->ctx().*flag = false;
-            QCOMPARE(d()->TntRadioGroup2->itemIndex(), -1);
-            QCOMPARE(d()->TntRadioGroup1->itemIndex(), -1);
-            QVERIFY(!dialog()->isVisible());
-        }
+    // What the program shows of its values (a load, the values that sending gives) runs no selector's
+    // handler: neither the automatic item nor the first item chosen for nothing opens the dialog.
+    void selectorsStayQuietWhenTheProgramShowsValues() {
+        setQuietly(2, -1, 0, -1);
+        setQuietly(5, -1, 2, -1);
+        QCOMPARE(m()->RadioGroup1->itemIndex(), 5);
+        QCOMPARE(m()->RadioGroup2->itemIndex(), 2);
+        QCOMPARE(d()->TntRadioGroup2->itemIndex(), -1);
+        QCOMPARE(d()->TntRadioGroup1->itemIndex(), -1);
+        QVERIFY(!dialog()->isVisible());
+
+        setQuietly(-1, -1, -1, -1);
+        codesSent();
+        QCOMPARE(m()->RadioGroup1->itemIndex(), 0);
+        QCOMPARE(m()->RadioGroup2->itemIndex(), 0);
+        QCOMPARE(d()->TntRadioGroup2->itemIndex(), -1);
+        QVERIFY(!dialog()->isVisible());
     }
 
     // One Read that applies "by schedule" to both selectors without a schedule file looks the file up
@@ -220,7 +235,7 @@ class Tst_Mode_Selection : public QObject {
         QCOMPARE(dialog()->isVisible(), dialog_shown);
         QCOMPARE(fx->ctx().notices.errors.size(), lookups);
 
-        const Mode_Codes codes = Build_Mode_Codes(fx->ctx());
+        const Sent_Codes codes = codesSent();
         QCOMPARE(codes.backlight, backlight_code);
         QCOMPARE(codes.brightness, brightness_code);
     }
@@ -252,11 +267,10 @@ class Tst_Mode_Selection : public QObject {
         QFETCH(bool, full);
         setQuietly(5, 1, 1, -1);  // automatic by schedule, on
         dialog()->Apply_Brightness_States(true);
-        {
-            const QSignalBlocker quiet2(s()->RadioGroup2), quiet4(s()->RadioGroup4);
-            s()->RadioGroup2->setItemIndex(modem_used);
-            s()->RadioGroup4->setItemIndex(timer_used);
-        }
+        fx->ctx().settings.controller.modem_used = modem_used;
+        fx->ctx().settings.controller.timer_used = timer_used;
+        Show_Controller_Values(fx->ctx());
+        QCOMPARE(s()->RadioGroup4->itemIndex(), timer_used);
 
         fx->program->Form2->RadioGroup4Click();
 
@@ -274,14 +288,12 @@ class Tst_Mode_Selection : public QObject {
         QCOMPARE(d()->DateTimePicker1->isEnabled(), !full);
         QCOMPARE(d()->SpinEdit8->isEnabled(), full);
         QVERIFY(d()->DateTimePicker3->isEnabled());
-        QVERIFY(!fx->ctx().Settings_Loading);
         QVERIFY(!dialog()->isVisible());  // the selectors' handlers stayed quiet
     }
 
     void timerUsedAndControlledByRunTheRule() {
-        fx->ctx().Settings_Loading = true;
-        s()->RadioGroup2->setItemIndex(0);
-        fx->ctx().Settings_Loading = false;
+        fx->ctx().settings.controller.modem_used = 0;
+        Show_Controller_Values(fx->ctx());
         s()->RadioGroup4->setItemIndex(0);  // "Timer used" NO with "PC"
         QCOMPARE(m()->RadioGroup1->count(), 5);
 

@@ -89,7 +89,7 @@ class Tst_Settings_Dialog : public QObject {
         QCOMPARE(fx->ctx().settings.attempts, 7);
 
         d()->CheckBox2->setChecked(true);
-        QVERIFY(fx->ctx().Send_If_Changed);
+        QVERIFY(fx->ctx().settings.send_if_changed);
         QCOMPARE(saved("Send_If_Changed"), 1);
         QCOMPARE(fx->ctx().notices.errors, QStringList());
     }
@@ -116,9 +116,9 @@ class Tst_Settings_Dialog : public QObject {
         QFETCH(int, attemptsBox);
         fx->start();
         fx->ctx().settings.timeout_ms = timeout;
-        fx->ctx().Auto_Load_Intvl = interval;
+        fx->ctx().settings.auto_load_interval_ms = interval;
         fx->ctx().settings.attempts = attempts;
-        fx->ctx().Send_If_Changed = true;
+        fx->ctx().settings.send_if_changed = true;
         dialog()->show();
         QCOMPARE(d()->SpinEdit5->value(), timeoutBox);
         QCOMPARE(d()->SpinEdit1->value(), intervalBox);
@@ -127,7 +127,7 @@ class Tst_Settings_Dialog : public QObject {
         // The time-out box changed in every case and stored its own value; the interval has no
         // change handler and waits for "Close".
         QCOMPARE(fx->ctx().settings.timeout_ms, timeoutBox * 100);
-        QCOMPARE(fx->ctx().Auto_Load_Intvl, interval);
+        QCOMPARE(fx->ctx().settings.auto_load_interval_ms, interval);
         QCOMPARE(saved("Timeout_for_command"), timeoutBox * 100);
     }
 
@@ -136,11 +136,11 @@ class Tst_Settings_Dialog : public QObject {
         fx->start();
         dialog()->show();
         d()->SpinEdit1->setValue(7);
-        QCOMPARE(fx->ctx().Auto_Load_Intvl, 5000);
+        QCOMPARE(fx->ctx().settings.auto_load_interval_ms, 5000);
         fx->program->Form12->Name_Edit(2)->setText("GAS");
         QTest::mouseClick(d()->Btn_OK_, Qt::LeftButton);
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(fx->ctx().Auto_Load_Intvl, 7000);
+        QCOMPARE(fx->ctx().settings.auto_load_interval_ms, 7000);
         QCOMPARE(saved("Auto_Load_Intvl"), 7000);
         QCOMPARE(fx->form1()->Name_Label(2)->text(), QString("GAS"));
         QCOMPARE(fx->form1()->Name_Label(1)->text(), QString("PREMIUM"));

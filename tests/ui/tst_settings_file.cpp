@@ -8,6 +8,7 @@
 #include "fixtures.h"
 #include "ui/notify.h"
 #include "ui/program_context.h"
+#include "ui/settings_file.h"
 #include "ui/tablo_type.h"
 #include "ui_tform1.h"
 #include "ui_tform12.h"
@@ -89,7 +90,7 @@ class Tst_Settings_File : public QObject {
         QCOMPARE(fx->form1()->Name_Label(8)->text(), "");
         QVERIFY(!fx->program->Form1->ui()->RadioGroup2->isHidden());  // Show_B_L is always on
 
-        fx->form1()->Save_Settings();
+        Save_Settings(fx->ctx());
         const QByteArray saved = Read_All(ini());
         QVERIFY(saved.startsWith(head));
         QVERIFY(saved.contains(tail));
@@ -154,7 +155,7 @@ class Tst_Settings_File : public QObject {
         QVERIFY(fx->form1()->Name_Label(3)->text().startsWith('A'));
         QCOMPARE(fx->program->Form12->Currency_Box(2)->currentText(), QString("₾"));
 
-        fx->form1()->Save_Settings();
+        Save_Settings(fx->ctx());
         const Ini_Document doc = Ini_Document::Parse(Read_All(fx->path(kIni)));
         QCOMPARE(doc.text("Tablo", "Name_1"), georgian);
         QCOMPARE(doc.text("Tablo", "Name_2"), cyrillic);
@@ -164,7 +165,7 @@ class Tst_Settings_File : public QObject {
 
         // A name changed in the program is written in the system's encoding.
         fx->program->Form12->Name_Edit(3)->setText("ბ");
-        fx->form1()->Save_Settings();
+        Save_Settings(fx->ctx());
         QCOMPARE(Ini_Document::Parse(Read_All(fx->path(kIni))).text("Tablo", "Name_3"),
                  QString("ბ").toUtf8());
     }
@@ -203,27 +204,26 @@ class Tst_Settings_File : public QObject {
         fx->start();
         Program_Context& a = fx->ctx();
         QCOMPARE(a.settings.port_number, "COM1");
-        QVERIFY(!a.Send_If_Changed);
+        QVERIFY(!a.settings.send_if_changed);
         QCOMPARE(a.settings.attempts, 1);
         QCOMPARE(a.settings.timeout_ms, 1000);
-        QCOMPARE(a.Auto_Load_Intvl, 5000);
+        QCOMPARE(a.settings.auto_load_interval_ms, 5000);
         QVERIFY(fx->form1()->Row_Check(1)->isChecked());    // default on
         QVERIFY(fx->form1()->Row_Check(9)->isChecked());    // any integer but 0 is on
         QVERIFY(fx->form1()->Row_Check(4)->isChecked());    // empty: default on
         QVERIFY(!fx->form1()->Row_Check(10)->isChecked());  // missing: default off
     }
 
-    void saveDuringStartupOrLoadingWritesNothing() {
+    void saveDuringStartupOrALoadWritesNothing() {
         Program_Context& a = fx->ctx();
         QVERIFY(a.Starting);
-        fx->form1()->Save_Settings();
+        Save_Settings(fx->ctx());
         QVERIFY(!QFile::exists(ini()));
         a.Starting = false;
-        a.Settings_Loading = true;
-        fx->form1()->Save_Settings();
+        // A load shows the settings in the windows without their handlers' saves.
+        Load_Settings(a);
         QVERIFY(!QFile::exists(ini()));
-        a.Settings_Loading = false;
-        fx->form1()->Save_Settings();
+        Save_Settings(fx->ctx());
         QVERIFY(QFile::exists(ini()));
     }
 
