@@ -93,6 +93,13 @@ bool Board::start(QString& error) {
             return false;
         }
     }
+    if (!opt_.stampFile.isEmpty()) {
+        stamps_.setFileName(opt_.stampFile);
+        if (!stamps_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            error = QStringLiteral("cannot open stamps %1: %2").arg(opt_.stampFile, stamps_.errorString());
+            return false;
+        }
+    }
     clock_.start();
     readNotifier_ = new QSocketNotifier(pty_.masterFd(), QSocketNotifier::Read, this);
     connect(readNotifier_, &QSocketNotifier::activated, this, &Board::onReadable);
@@ -119,6 +126,7 @@ void Board::shutdown() {
     }
     pty_.close();
     log_.close();
+    stamps_.close();
 }
 
 void Board::onReadable() {
@@ -155,6 +163,9 @@ void Board::feed(const char* data, qsizetype size) {
         previous_ = current_;
         current_ = byte;
         if (byte != '\r' && byte != '\n') {
+            if (lineBuffer_.isEmpty()) {
+                requestStartNs_ = clock_.nsecsElapsed();
+            }
             lineBuffer_ += char(byte);
             if (lineBuffer_.size() > 2 * kLineCap) {
                 lineBuffer_ = lineBuffer_.right(kLineCap);  // keep the newest bytes
@@ -171,6 +182,11 @@ void Board::feed(const char* data, qsizetype size) {
 void Board::onLine(const QByteArray& line) {
     if (log_.isOpen()) {
         log_.write(line + '\n');
+    }
+    if (stamps_.isOpen()) {
+        const qsizetype end = line.indexOf('=');
+        stamps_.write("request " + QByteArray::number(requestStartNs_) + ' ' +
+                      (end < 0 ? line.left(16) : line.left(end)) + '\n');
     }
     trace("rx", line);
     if (dropping_ || (opt_.dropAfter > 0 && accepted_ >= opt_.dropAfter)) {
@@ -366,6 +382,9 @@ bool Board::writeOut(qsizetype count) {
     pacedSinceBase_ += done;
     if (done > 0) {
         lastWriteNs_ = clock_.nsecsElapsed();
+        if (out_.isEmpty() && stamps_.isOpen()) {
+            stamps_.write("answer-end " + QByteArray::number(lastWriteNs_) + '\n');
+        }
     }
     if (done < count) {
         blocked_ = true;

@@ -71,6 +71,8 @@ class Board : public QObject {
     QSocketNotifier* readNotifier_ = nullptr;
     QSocketNotifier* writeNotifier_ = nullptr;
     QFile log_;
+    QFile stamps_;
+    qint64 requestStartNs_ = -1;  // when the first byte of the line being received arrived
 
     // Stored content.
     QByteArrayList rows_;

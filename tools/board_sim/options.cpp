@@ -56,6 +56,10 @@ const OptionInfo kOptionList[] = {
     {"ports-dir", "DIR", "Folder of the port link (required; created when missing)."},
     {"com", "N", "Port number: the link is DIR/COM<N>, N 1..256 (default 5)."},
     {"log", "FILE", "Append every received line to FILE (see above)."},
+    {"stamps", "FILE",
+     "Append the times of the line's turns to FILE, in ns on the simulator's monotonic clock: "
+     "\"request NS NAME\" when a request's first byte arrived (NAME: the line up to its \"=\"), "
+     "\"answer-end NS\" when the last byte of what it had to send was handed to the line."},
     {"state", "FILE", "Write rows and settings to FILE after each accepted SEND or SETS."},
     {"pace", nullptr, "Send at 9600 baud 8N1: one byte every 1/960 s, N bytes take N x 1.0417 ms, no drift."},
     {"delay", "MS", "Processing delay before each answer, in ms (default 0)."},
@@ -154,6 +158,7 @@ ParseResult parseOptions(const QStringList& arguments, Options& options, QString
         return ParseResult::Error;
     }
     options.logFile = parser.value("log");
+    options.stampFile = parser.value("stamps");
     options.stateFile = parser.value("state");
     options.pace = parser.isSet("pace");
     if (parser.isSet("delay") && !parseInt(parser.value("delay"), 0, 3600000, options.delayMs)) {

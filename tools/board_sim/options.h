@@ -15,6 +15,7 @@ struct Options {
     QString portsDir;
     int com = 5;
     QString logFile;
+    QString stampFile;
     QString stateFile;
     bool pace = false;
     int delayMs = 0;
