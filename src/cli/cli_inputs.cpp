@@ -1,23 +1,15 @@
 #include "cli/cli_inputs.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include "board/request_lines.h"
 #include "files/data_file_format.h"
 #include "files/ini_codec.h"
-#include "files/settings_keys.h"
+#include "files/settings_codec.h"
 #include "model/fit_value.h"
 
-Cli_Settings Cli_Settings_From(const QByteArray& ini_bytes) {
-    const Ini_Document ini = Ini_Document::Parse(ini_bytes);
-    Cli_Settings s;
-    s.attempts = Stored_Attempts(ini);
-    s.timeout_ms = Stored_Timeout(ini);
-    for (int row = 1; row <= 10; ++row)
-        s.enabled[row - 1] = ini.boolean("Tablo", Row_Enable_Key(row)).value_or(Row_Enable_Default(row));
-    return s;
-}
-
-Upload_Rows Rows_From_Data_File(const QByteArray& content, const Cli_Settings& settings, int digit_count) {
+Upload_Rows Rows_From_Data_File(const QByteArray& content, const Program_Settings& settings) {
     Upload_Rows rows;
     const std::array<QByteArray, 10> lines = Data_File_Lines(content);
     for (int row = 0; row < 10; ++row) {
@@ -25,9 +17,9 @@ Upload_Rows Rows_From_Data_File(const QByteArray& content, const Cli_Settings& s
         // the row's edit, whose change fits it once more: a point left last by the first fitting
         // ("123.40" gives "123.") no longer counts then ("123").
         const QString loaded =
-            Fit_Value(QString::fromLatin1(lines[row]), QString(), QString(), digit_count, 0).text;
-        rows.values[row] = Fit_Value(loaded, loaded, QString(), digit_count, 0).text;
-        rows.enabled[row] = settings.enabled[row];
+            Fit_Value(QString::fromLatin1(lines[row]), QString(), QString(), settings.digits, 0).text;
+        rows.values[row] = Fit_Value(loaded, loaded, QString(), settings.digits, 0).text;
+        rows.enabled[row] = settings.row_enabled[row];
     }
     return rows;
 }
@@ -57,4 +49,24 @@ std::optional<QByteArray> Read_Data_File(const QString& path, QString* error) {
         return std::nullopt;
     }
     return content;
+}
+
+std::optional<Program_Settings> Load_Program_Settings(const QString& dir, QString* error) {
+    const QString path = dir + QLatin1String(kSettings_File_Name);
+    QByteArray bytes;
+    if (QFileInfo::exists(path)) {
+        const std::optional<QByteArray> read = Read_Whole_File(path, error);
+        if (!read)
+            return std::nullopt;
+        bytes = *read;
+    }
+    return Read_Program_Settings(Ini_Document::Parse(bytes));
+}
+
+Data_Rows Data_Rows::From(const QByteArray& bytes, const Program_Settings& settings) {
+    Data_Rows d;
+    d.bytes = bytes;
+    d.rows = Rows_From_Data_File(bytes, settings);
+    d.wire = Values_Fields(d.rows.values, d.rows.enabled, settings.digits);
+    return d;
 }

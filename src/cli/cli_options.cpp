@@ -3,48 +3,26 @@
 #include <QCommandLineParser>
 #include <cmath>
 
+#include "cli/cli_commands.h"
+
 namespace {
 
-const char* const kDescription =
+// The help's text around the list of commands, which the command table gives.
+const char* const kDescription_Head =
     R"(Uploads the price board's rows from the data file, reads and verifies the board, and keeps it
 in step with the file, without the window program. Files are those of the program's own folder
 (Vevuvored_edizu.ini, Tablo_data.tbl, ports/), or of --dir DIR; every upload and verification is
 appended to uploads.log beside them. The files themselves are only read.
 
-Commands:
-  send            upload the data file's rows (read the board, send the rows, send the controller
-                  settings the board reported, unchanged, read back and compare)
-  read            read the board: its ten rows, three event fields and nineteen settings
-  verify          read the board and list the rows that differ from what send would send
-  watch           hold the port; send when the board differs at start, when the data file changes,
-                  when a check every --interval seconds or an event line from the board finds the
-                  board's rows differ; one line per action: <UTC time> <action> <outcome> [detail]
-  ports           list the COM names, their devices and USB details (opens no device)
-
+)";
+const char* const kDescription_Tail =
+    R"(
 Exit status:
   0  done (send, verify: the board holds the data file's rows)
   2  bad usage or input (unknown command or option, missing folder, unreadable data file)
   3  no board, port busy, or connection error
   4  data error (the board answered ERROR or an answer that cannot be taken)
   5  the board's rows differ from those sent or from the data file)";
-
-bool Parse_Command(const QString& word, Cli_Command& command) {
-    static const struct {
-        const char* word;
-        Cli_Command command;
-    } kCommands[] = {{"send", Cli_Command::Send},
-                     {"read", Cli_Command::Read},
-                     {"verify", Cli_Command::Verify},
-                     {"watch", Cli_Command::Watch},
-                     {"ports", Cli_Command::Ports}};
-    for (const auto& c : kCommands) {
-        if (word == QLatin1String(c.word)) {
-            command = c.command;
-            return true;
-        }
-    }
-    return false;
-}
 
 // Whether --json stands among the options, whatever else is wrong with the command line: a script
 // that asked for JSON gets JSON, also when its command line is refused.
@@ -63,7 +41,8 @@ bool Json_Asked(const QStringList& arguments) {
 
 Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& default_dir) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.setApplicationDescription(QString::fromUtf8(kDescription_Head) + Cli_Commands_Help() +
+                                     QString::fromUtf8(kDescription_Tail));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
@@ -80,8 +59,8 @@ Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& defau
                                       QStringLiteral("watch: seconds between two checks (default 60)."),
                                       QStringLiteral("SECONDS"));
     parser.addOptions({help, dir, port, json, interval});
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("send, read, verify, watch or ports"));
+    const QString all_commands = Cli_Command_Names([](const Cli_Command_Entry&) { return true; }, " or ");
+    parser.addPositionalArgument(QStringLiteral("command"), all_commands);
 
     // A refusal carries what is known of the command line, so that it can be answered in JSON.
     Cli_Parse refused;
@@ -95,7 +74,8 @@ Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& defau
 
     const bool parsed = parser.parse(arguments);
     if (!parser.positionalArguments().isEmpty())
-        Parse_Command(parser.positionalArguments().first(), refused.options.command);
+        if (const Cli_Command_Entry* named = Find_Cli_Command(parser.positionalArguments().first()))
+            refused.options.command = named->command;
     if (!parsed)
         return refuse(parser.errorText());
     if (parser.isSet(help)) {
@@ -106,22 +86,29 @@ Cli_Parse Parse_Cli_Arguments(const QStringList& arguments, const QString& defau
     }
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty())
-        return refuse(QStringLiteral("no command given (send, read, verify, watch or ports)"));
+        return refuse(QStringLiteral("no command given (%1)").arg(all_commands));
     if (words.size() > 1)
         return refuse(QStringLiteral("unexpected argument \"%1\"").arg(words[1]));
 
     Cli_Parse result;
     Cli_Options& o = result.options;
-    if (!Parse_Command(words[0], o.command))
+    const Cli_Command_Entry* entry = Find_Cli_Command(words[0]);
+    if (!entry)
         return refuse(QStringLiteral("unknown command \"%1\"").arg(words[0]));
+    o.command = entry->command;
 
-    const bool reads = o.command == Cli_Command::Read || o.command == Cli_Command::Verify;
-    if (parser.isSet(json) && !reads && o.command != Cli_Command::Ports)
-        return refuse(QStringLiteral("--json is for read, verify and ports"));
-    if (parser.isSet(interval) && o.command != Cli_Command::Watch)
-        return refuse(QStringLiteral("--interval is for watch"));
-    if (parser.isSet(port) && o.command == Cli_Command::Ports)
-        return refuse(QStringLiteral("--port is not for ports"));
+    if (parser.isSet(json) && !entry->takes_json)
+        return refuse(
+            QStringLiteral("--json is for %1")
+                .arg(Cli_Command_Names([](const Cli_Command_Entry& e) { return e.takes_json; }, " and ")));
+    if (parser.isSet(interval) && !entry->takes_interval)
+        return refuse(QStringLiteral("--interval is for %1")
+                          .arg(Cli_Command_Names([](const Cli_Command_Entry& e) { return e.takes_interval; },
+                                                 " and ")));
+    if (parser.isSet(port) && !entry->takes_port)
+        return refuse(
+            QStringLiteral("--port is not for %1")
+                .arg(Cli_Command_Names([](const Cli_Command_Entry& e) { return !e.takes_port; }, " or ")));
     o.json = parser.isSet(json);
     o.port = parser.value(port);
     if (parser.isSet(port) && o.port.isEmpty())
