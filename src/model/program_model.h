@@ -27,7 +27,6 @@ struct Program_Model {
     QString& Board_Value(int row) { return Board_Values[row - 1]; }
     int Digit_Count = 3;
     QString Last_Key;
-    bool Fit_Guard = false;
     QString Fit_Previous;  // the previous value that the last row fitting used
 
     // Data file texts of the latest load, and the content sent or waiting to be sent

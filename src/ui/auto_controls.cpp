@@ -14,6 +14,7 @@
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
+#include "ui/show_value.h"
 #include "ui/window_place.h"
 #include "ui_tform13.h"
 
@@ -178,30 +179,14 @@ void TForm13::Apply_Backlight_States(bool by_schedule) {
 
 void TForm13::Show_Controller_Values() {
     Controller_Values& c = ctx().settings.controller;
-    // Each control shows its value as far as it can hold it; the value is then what the control holds.
-    const auto choice = [](Radio_Group* group, int& value) {
-        const QSignalBlocker quiet(group);
-        group->setItemIndex(value);
-        value = group->itemIndex();
-    };
-    const auto number = [](QSpinBox* box, int& value) {
-        const QSignalBlocker quiet(box);
-        box->setValue(value);
-        value = box->value();
-    };
-    const auto level = [](QComboBox* box, int& value) {
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(value);
-        value = box->currentIndex();
-    };
-    choice(ui_->TntRadioGroup1, c.shedule_backlight);
-    choice(ui_->TntRadioGroup2, c.shedule_brightness);
-    number(ui_->SpinEdit6, c.off_correction);
-    number(ui_->SpinEdit7, c.on_correction);
-    number(ui_->SpinEdit8, c.morning_correction);
-    number(ui_->SpinEdit9, c.evening_correction);
-    level(ui_->ComboBox2, c.morning_brightness);
-    level(ui_->ComboBox4, c.evening_brightness);
+    Show_Choice(ui_->TntRadioGroup1, c.shedule_backlight);
+    Show_Choice(ui_->TntRadioGroup2, c.shedule_brightness);
+    Show_Number(ui_->SpinEdit6, c.off_correction);
+    Show_Number(ui_->SpinEdit7, c.on_correction);
+    Show_Number(ui_->SpinEdit8, c.morning_correction);
+    Show_Number(ui_->SpinEdit9, c.evening_correction);
+    Show_Item(ui_->ComboBox2, c.morning_brightness);
+    Show_Item(ui_->ComboBox4, c.evening_brightness);
 }
 
 void TForm13::Choose_Sub_Mode(Automatic_Group group, int sub_mode) {

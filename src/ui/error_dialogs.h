@@ -22,6 +22,9 @@ class Error_Dialog : public QDialog {
 
   protected:
     void Set_Up_Dialog(class QPushButton* ok);
+    // A line of the dialog in its size in pixels and its weight. A line wider than its label is set
+    // in the condensed face of the same family, so that it shows whole within the dialog's fixed size.
+    static void Set_Line(class QLabel* label, int pixels, bool bold);
 };
 
 class TForm8 : public Error_Dialog {  // connection error

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSignalBlocker>
 #include <QTime>
 
 #include "model/rounding.h"
@@ -15,6 +14,7 @@
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
 #include "ui/settings_file.h"
+#include "ui/show_value.h"
 #include "ui/test_dialog.h"
 #include "ui/window_place.h"
 #include "ui_tform1.h"
@@ -87,10 +87,8 @@ QString TForm1::Status(int panel) const {
 
 void TForm1::Show_Settings() {
     const Program_Settings& s = ctx().settings;
-    for (int row = 1; row <= 10; ++row) {
-        const QSignalBlocker quiet(Row_Check(row));
-        Row_Check(row)->setChecked(s.row_enabled[row - 1]);
-    }
+    for (int row = 1; row <= 10; ++row)
+        Show_Check(Row_Check(row), s.row_enabled[row - 1]);
     for (int row = 1; row <= 10; ++row)
         Set_Row_Name(row, s.names[row - 1].Shown());
 }

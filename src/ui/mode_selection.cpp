@@ -2,9 +2,6 @@
 // offers or withdraws their automatic items.
 #include "ui/mode_selection.h"
 
-#include <QSignalBlocker>
-#include <utility>
-
 #include "board/settings_line.h"
 #include "model/mode_codes.h"
 #include "ui/auto_controls.h"
@@ -12,6 +9,7 @@
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_dialog.h"
+#include "ui/show_value.h"
 #include "ui_tform1.h"
 
 namespace {
@@ -179,12 +177,8 @@ void Wire_Mode_Selection(Program_Context& a) {
 
 void TForm1::Show_Mode_Choices() {
     Controller_Values& c = ctx().settings.controller;
-    for (auto [selector, mode] :
-         {std::pair{ui_->RadioGroup1, &c.brightness_mode}, std::pair{ui_->RadioGroup2, &c.back_light_mode}}) {
-        const QSignalBlocker quiet(selector);
-        selector->setItemIndex(*mode);
-        *mode = selector->itemIndex();
-    }
+    Show_Choice(ui_->RadioGroup1, c.brightness_mode);
+    Show_Choice(ui_->RadioGroup2, c.back_light_mode);
 }
 
 void TForm1::Offer_Automatic_Items(bool offered) {

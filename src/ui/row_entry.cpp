@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include "model/fit_value.h"
 #include "ui/main_window.h"
@@ -47,13 +48,6 @@ class Row_Edit_Watcher : public QObject {
     int row_;
 };
 
-// Clears the fitting guard however the fitting ends, a failed save included.
-struct Fit_Guard_Scope {
-    explicit Fit_Guard_Scope(Program_Context& a) : a(a) { a.Fit_Guard = true; }
-    ~Fit_Guard_Scope() { a.Fit_Guard = false; }
-    Program_Context& a;
-};
-
 }  // namespace
 
 void Connect_Row_Entry(TForm1* form) {
@@ -80,14 +74,15 @@ void Connect_Row_Entry(TForm1* form) {
 
 void TForm1::Fit_Row(int row) {
     Program_Context& a = ctx();
-    if (a.Fit_Guard)
-        return;
-    Fit_Guard_Scope guard(ctx());
     QLineEdit* edit = Edit(row);
     a.Fit_Previous = a.Board_Value(row);
     const Fit_Result fitted =
         Fit_Value(edit->text(), a.Fit_Previous, a.Last_Key, a.Digit_Count, edit->cursorPosition());
-    edit->setText(fitted.text);
+    {
+        // The fitted text is the fitting's own change, not one to fit again.
+        const QSignalBlocker quiet(edit);
+        edit->setText(fitted.text);
+    }
     edit->setCursorPosition(qMax(0, fitted.caret));
     a.Board_Value(row) = fitted.text;
     Save1Click();

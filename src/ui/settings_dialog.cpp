@@ -15,6 +15,7 @@
 #include "ui/program_context.h"
 #include "ui/run_handler.h"
 #include "ui/settings_file.h"
+#include "ui/show_value.h"
 #include "ui/window_place.h"
 #include "ui_tform2.h"
 
@@ -146,38 +147,26 @@ void TForm2::Enable_Timer_Choice() {
 }
 
 void TForm2::Show_Settings() {
-    const Program_Settings& s = ctx().settings;
-    const auto check = [](QCheckBox* box, bool on) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(on);
-    };
-    const auto number = [](QSpinBox* box, int value) {
-        const QSignalBlocker quiet(box);
-        box->setValue(value);
-    };
-    check(ui_->Auto_Load_Chb, s.auto_load);
-    check(ui_->CheckBox3, s.manage_checksums);
-    number(ui_->SpinEdit10, s.products);
-    check(ui_->CheckBox9, s.show_backlight);
-    check(ui_->TntCheckBox3, s.show_brightness);
-    check(ui_->CheckBox5, s.replys);
-    number(ui_->SpinEdit3, s.digits);
+    Program_Settings& s = ctx().settings;
+    Show_Check(ui_->Auto_Load_Chb, s.auto_load);
+    Show_Check(ui_->CheckBox3, s.manage_checksums);
+    Show_Number(ui_->SpinEdit10, s.products);
+    Show_Check(ui_->CheckBox9, s.show_backlight);
+    Show_Check(ui_->TntCheckBox3, s.show_brightness);
+    Show_Check(ui_->CheckBox5, s.replys);
+    int digits = s.digits;  // shown only
+    Show_Number(ui_->SpinEdit3, digits);
 }
 
 void TForm2::Show_Controller_Values() {
     Controller_Values& c = ctx().settings.controller;
-    const auto choice = [](Radio_Group* group, int& value) {
-        const QSignalBlocker quiet(group);
-        group->setItemIndex(value);
-        value = group->itemIndex();
-    };
-    choice(ui_->RadioGroup1, c.flash);
-    choice(ui_->RadioGroup2, c.modem_used);
-    choice(ui_->RadioGroup3, c.inverse);
-    choice(ui_->RadioGroup4, c.timer_used);
-    choice(ui_->RadioGroup5, c.temperature_used);
-    choice(ui_->RadioGroup6, c.enable_events);
-    choice(ui_->TntRadioGroup1, c.time_temp_display);
+    Show_Choice(ui_->RadioGroup1, c.flash);
+    Show_Choice(ui_->RadioGroup2, c.modem_used);
+    Show_Choice(ui_->RadioGroup3, c.inverse);
+    Show_Choice(ui_->RadioGroup4, c.timer_used);
+    Show_Choice(ui_->RadioGroup5, c.temperature_used);
+    Show_Choice(ui_->RadioGroup6, c.enable_events);
+    Show_Choice(ui_->TntRadioGroup1, c.time_temp_display);
 }
 
 void TForm2::RadioGroup4Click() {

@@ -382,7 +382,6 @@ class Tst_Data_File : public QObject {
         QCOMPARE(edit->text(), "2.50");
         QCOMPARE(fx->ctx().Board_Value(2), "2.50");
         QCOMPARE(fx->ctx().notices.errors, QStringList{"Unable to write to " + folder + '/' + kData});
-        QVERIFY(!fx->ctx().Fit_Guard);
         edit->setText("3");
         QCOMPARE(edit->text(), "300");
         QCOMPARE(Read_All(folder + '/' + kData), old);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include "fixtures.h"
@@ -16,10 +17,9 @@ const QString kPaste = QStringLiteral("\x16");  // what the paste shortcut deliv
 const QString kBackspace = QStringLiteral("\b");
 
 // Puts a text into a row without fitting it, as it stands before the keystroke.
-void Put_Unfitted(Program_Context& a, QLineEdit* edit, const QString& text) {
-    a.Fit_Guard = true;
+void Put_Unfitted(Program_Context&, QLineEdit* edit, const QString& text) {
+    const QSignalBlocker quiet(edit);
     edit->setText(text);
-    a.Fit_Guard = false;
 }
 
 void Press(QLineEdit* edit, const QString& key) {
@@ -183,7 +183,6 @@ class Tst_Row_Entry : public QObject {
         QCOMPARE(edit->cursorPosition(), caret);
         QCOMPARE(fx->ctx().Board_Value(row), fitted);
         QCOMPARE(Data_File_Line(*fx, row), fitted.toLatin1());
-        QVERIFY(!fx->ctx().Fit_Guard);
     }
 
     // Keys that deliver no character leave the last key as it was.
