@@ -130,8 +130,8 @@ class Tst_Data_File : public QObject {
         Modal_Closer closer;
         Run_Handler(fx->ctx().notices, [form] { form->Load1Click(); });
         fx->wait_idle();
-        QCOMPARE(fx->ctx().notices.errors,
-                 QStringList{"Unable to read " + data() + ": it holds NUL bytes (is it saved as UTF-16?)"});
+        QCOMPARE(fx->ctx().notices.errors, QStringList{"Unable to read " + QDir::toNativeSeparators(data()) +
+                                                       ": it holds NUL bytes (is it saved as UTF-16?)"});
         QCOMPARE(Row_Texts(form), before);
         QCOMPARE(Board_Values(fx->ctx()), before);
         QCOMPARE(Read_All(data()), utf16);
