@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <functional>
 
 #include "cli/console_text.h"
 #include "session/port_listing.h"
@@ -65,7 +66,7 @@ void Cli_Runner::Start() {
         data_ = Data_Rows::From(*content, settings_);
     }
     if (!entry_.port_first) {
-        (this->*entry_.run)();
+        std::invoke(entry_.run, this);
         return;
     }
     session_->Take_Port(options_.port, [this](bool open) {
@@ -73,7 +74,7 @@ void Cli_Runner::Start() {
             Finish({Outcome::No_Port, std::nullopt});
             return;
         }
-        (this->*entry_.run)();
+        std::invoke(entry_.run, this);
     });
 }
 
