@@ -303,12 +303,24 @@ void Board_Session::Search_Port_Ended(const QString& name) {
 void Board_Session::Search_Finished() {
     // The board's port, or else the lowest that opened, or none; it is closed and opened again.
     searching_ = false;
-    Select_Port(port_found_ ? search_found_ : search_first_opened_, [this](bool) {
+    auto finish = [this](bool) {
         auto done = std::move(search_done_);
         search_done_ = nullptr;
         if (done)
             done(port_found_);
-    });
+    };
+    if (port_found_ && handle_.Is_Valid() && !opening_) {
+        // The board answered on the port that is open now. The board sees it closed and opened
+        // again (DTR and RTS fall and rise, what came in is discarded) while the port stays ours:
+        // no other program can take it in between, and the next request follows the answer at once
+        // instead of after a new open (a lock file written to disk, a USB driver's open).
+        port_name_ = search_found_;
+        Cycle_Port(handle_);
+        Tell([this, name = search_found_] { emit portSelected(name, false); });
+        finish(true);
+        return;
+    }
+    Select_Port(port_found_ ? search_found_ : search_first_opened_, std::move(finish));
 }
 
 // ---- the operations

@@ -20,6 +20,18 @@ Line_Settings Settings_From(const QString& baud_text, const QString& parity_text
     return s;
 }
 
+// A close lowers DTR and RTS and discards what came in; an open raises RTS and DTR.
+void Lower_Modem_Lines(Serial_Line& line) {
+    line.Set_Dtr(false);
+    line.Set_Rts(false);
+    line.Purge_Input();
+}
+
+void Raise_Modem_Lines(Serial_Line& line) {
+    line.Set_Rts(true);
+    line.Set_Dtr(true);
+}
+
 }  // namespace
 
 Port_Opener System_Port_Opener(const QString& program_dir, const QString& baud_text,
@@ -52,16 +64,20 @@ Serial_Handle Open_Port(std::unique_ptr<Serial_Line> line) {
         return handle;
     }
     handle.state = Serial_Handle::State::Valid;
-    handle.line->Set_Rts(true);
-    handle.line->Set_Dtr(true);
+    Raise_Modem_Lines(*handle.line);
     return handle;
+}
+
+void Cycle_Port(Serial_Handle& handle) {
+    if (!handle.Is_Valid() || !handle.line)
+        return;
+    Lower_Modem_Lines(*handle.line);
+    Raise_Modem_Lines(*handle.line);
 }
 
 void Close_Port(Serial_Handle& handle, std::unique_ptr<Serial_Line>* keep) {
     if (handle.line) {
-        handle.line->Set_Dtr(false);
-        handle.line->Set_Rts(false);
-        handle.line->Purge_Input();
+        Lower_Modem_Lines(*handle.line);
         handle.line->Close();
         if (keep)
             *keep = std::move(handle.line);

@@ -50,6 +50,11 @@ Serial_Handle Open_Port(std::unique_ptr<Serial_Line> line);
 // line object is destroyed, or handed to *keep when that is given.
 void Close_Port(Serial_Handle& handle, std::unique_ptr<Serial_Line>* keep = nullptr);
 
+// What a close and an open of the same port show the board, without letting the port go: lowers
+// DTR and RTS and discards pending input, as Close_Port does, then raises RTS and DTR, as Open_Port
+// does. Nothing happens on a handle that is not valid.
+void Cycle_Port(Serial_Handle& handle);
+
 // Discards pending output, then pending input, then writes the line one byte at a time.
 void Write_Command(Serial_Handle& handle, const QByteArray& command_line);
 

@@ -78,13 +78,11 @@ class Tst_Deferred_Open : public QObject {
         clock->Advance(settings->timeout_ms + 1);
         Settle_Events();
         QCOMPARE(asked, QStringList({"COM3", "COM4", "COM5"}));
-        endOpen();                    // absent
-        endOpen();                    // COM6, the board
-        QVERIFY(!found.has_value());  // the found port is opened once more before the search ends
-        QCOMPARE(asked.last(), QString("COM6"));
-        endOpen();
+        endOpen();  // absent
+        endOpen();  // COM6, the board: the search ends on its answer, keeping the port open
         QCOMPARE(found, std::optional<bool>(true));
-        QCOMPARE(asked, QStringList({"COM3", "COM4", "COM5", "COM6", "COM6"}));
+        QVERIFY(pending.isEmpty());
+        QCOMPARE(asked, QStringList({"COM3", "COM4", "COM5", "COM6"}));
         QVERIFY(session->Port_Handle().Is_Valid());
         QCOMPARE(host->selected_port, QString("COM6"));
         QVERIFY(board->open);
@@ -121,9 +119,9 @@ class Tst_Deferred_Open : public QObject {
         session->Select_Port("COM7", [&opened](bool o) { opened = o; });
         QCOMPARE(opened, std::optional<bool>(false));
         QCOMPARE(asked, QStringList({"COM3"}));
-        endOpen();
-        endOpen();  // COM3 answered; opened once more
+        endOpen();  // COM3 answers and is kept
         QCOMPARE(found, std::optional<bool>(true));
+        QVERIFY(pending.isEmpty());
         QCOMPARE(host->selected_port, QString("COM3"));
         QVERIFY(session->Port_Handle().Is_Valid());
     }

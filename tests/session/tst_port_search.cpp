@@ -97,11 +97,14 @@ class Tst_Port_Search : public QObject {
         QVERIFY(session->Port_Handle().Is_Valid() && board->open);
         QCOMPARE(after->opens, 0);  // the search stops at the board
         QCOMPARE(session->Port_Name(), QString("COM7"));
-        // Names tried in order from COM3; the board's port is closed and opened again at the end.
+        // Names tried in order from COM3. To the board, its port is closed and opened again at the
+        // end (DTR and RTS fall and rise, input is discarded), but the port is not let go.
         const QStringList opened = ports->opened();
-        QCOMPARE(opened.mid(opened.indexOf("COM3")),
-                 QStringList({"COM3", "COM4", "COM5", "COM6", "COM7", "COM7"}));
-        QCOMPARE(board->opens, 2);
+        QCOMPARE(opened.mid(opened.indexOf("COM3")), QStringList({"COM3", "COM4", "COM5", "COM6", "COM7"}));
+        QCOMPARE(board->opens, 1);
+        const QStringList after_answer = board->actions.mid(board->actions.lastIndexOf("write 10") + 1);
+        QCOMPARE(after_answer, QStringList({"dtr 0", "rts 0", "purge input", "rts 1", "dtr 1"}));
+        QVERIFY(board->dtr && board->rts);
         // The search leaves no trace on the next exchange: it writes its own command as given.
         std::optional<Exchange_Result> r;
         session->Exchange("SETS=1,", [&r](const Exchange_Result& x) { r = x; });
