@@ -47,35 +47,6 @@ QString Minutes_To_Time_Text(int m) {
     return text;
 }
 
-Controller_Codes Controller_Codes_Of(const Controller_Settings& s) {
-    const auto minutes = [](const QString& time) { return qMax(0, Time_Text_To_Minutes(time)); };
-    Controller_Codes k;
-    k.brightness_code = s.brightness_code;
-    k.backlight_code = s.backlight_code;
-    k.flash = s.flash;
-    k.morning_minutes = minutes(s.morning_time);
-    k.evening_minutes = minutes(s.evening_time);
-    k.morning_correction = Signed_To_Byte(s.morning_correction);
-    k.evening_correction = Signed_To_Byte(s.evening_correction);
-    k.morning_level = s.morning_level;
-    k.evening_level = s.evening_level;
-    k.off_minutes = minutes(s.off_time);
-    k.on_minutes = minutes(s.on_time);
-    k.off_correction = Signed_To_Byte(s.off_correction);
-    k.on_correction = Signed_To_Byte(s.on_correction);
-    k.timer_used = s.timer_used;
-    k.temperature_used = s.temperature_used;
-    k.time_temp_display = s.time_temp_display;
-    k.enable_events = s.enable_events;
-    k.inverse = s.inverse;
-    k.modem_used = s.modem_used;
-    return k;
-}
-
-QByteArray Build_Settings_Line(const Controller_Settings& s) {
-    return Build_Settings_Line(Controller_Codes_Of(s));
-}
-
 std::array<int, Controller_Codes::kCount> Controller_Codes::Values() const {
     return {brightness_code,    backlight_code,     flash,         morning_minutes, evening_minutes,
             morning_correction, evening_correction, morning_level, evening_level,   off_minutes,
@@ -105,27 +76,29 @@ QByteArray Build_Settings_Line(const Controller_Codes& codes) {
 }
 
 Controller_Codes Controller_Codes_Of(const Controller_Values& c) {
-    Controller_Settings s;
-    s.brightness_code = Brightness_Code_Of(c.brightness_mode, c.shedule_brightness);
-    s.backlight_code = Backlight_Code_Of(c.back_light_mode, c.shedule_backlight);
-    s.flash = c.flash < 0 ? 0 : c.flash;
-    s.morning_time = c.morning_time;
-    s.evening_time = c.evening_time;
-    s.morning_correction = c.morning_correction;
-    s.evening_correction = c.evening_correction;
-    s.morning_level = c.morning_brightness;
-    s.evening_level = c.evening_brightness;
-    s.off_time = c.off_time;
-    s.on_time = c.on_time;
-    s.off_correction = c.off_correction;
-    s.on_correction = c.on_correction;
-    s.timer_used = c.timer_used;
-    s.temperature_used = c.temperature_used;
-    s.time_temp_display = c.time_temp_display;
-    s.enable_events = c.enable_events;
-    s.inverse = c.inverse;
-    s.modem_used = c.modem_used;
-    return Controller_Codes_Of(s);
+    const auto minutes = [](const QString& time) { return qMax(0, Time_Text_To_Minutes(time)); };
+    Controller_Codes k;
+    k.brightness_code = Brightness_Code_Of(c.brightness_mode, c.shedule_brightness);
+    k.backlight_code = Backlight_Code_Of(c.back_light_mode, c.shedule_backlight);
+    k.flash = c.flash < 0 ? 0 : c.flash;
+    k.morning_minutes = minutes(c.morning_time);
+    k.evening_minutes = minutes(c.evening_time);
+    k.morning_correction = Signed_To_Byte(c.morning_correction);
+    k.evening_correction = Signed_To_Byte(c.evening_correction);
+    k.morning_level = c.morning_brightness;
+    k.evening_level = c.evening_brightness;
+    k.off_minutes = minutes(c.off_time);
+    k.on_minutes = minutes(c.on_time);
+    k.off_correction = Signed_To_Byte(c.off_correction);
+    k.on_correction = Signed_To_Byte(c.on_correction);
+    // The six switches go as they stand; sending sets their fixed values first (Prepare_For_Sending).
+    k.timer_used = c.timer_used;
+    k.temperature_used = c.temperature_used;
+    k.time_temp_display = c.time_temp_display;
+    k.enable_events = c.enable_events;
+    k.inverse = c.inverse;
+    k.modem_used = c.modem_used;
+    return k;
 }
 
 QByteArray Build_Settings_Line(const Program_Settings& s) {

@@ -19,22 +19,6 @@ int Byte_To_Signed(int v);  // v >= 128 gives v - 256
 // the day, so the text is always a valid time.
 QString Minutes_To_Time_Text(int m);
 
-// The controller's settings as they go out in the settings line.
-struct Controller_Settings {
-    int brightness_code = 0, backlight_code = 0, flash = 0;
-    QString morning_time, evening_time;
-    int morning_correction = 0, evening_correction = 0;
-    int morning_level = 0, evening_level = 0;
-    QString off_time, on_time;
-    int off_correction = 0, on_correction = 0;
-    int timer_used = 1, temperature_used = 1, time_temp_display = 10, enable_events = 0, inverse = 1,
-        modem_used = 1;
-};
-
-// "SETS=" and the 19 settings as decimal integers, each followed by ",": the codes, flash, the times as
-// minutes after midnight and the corrections as bytes. A time text that holds no time goes as 0.
-QByteArray Build_Settings_Line(const Controller_Settings& s);
-
 // The controller's 19 settings as numbers on the wire, in the order of the settings line and of the
 // fields 14 to 32 of the read answer: the brightness and backlight codes, the times as minutes after
 // midnight, the corrections as bytes (0..255), the levels and the six switches as item indices.
@@ -69,8 +53,6 @@ struct Controller_Codes {
 // "SETS=" and the 19 codes, each in decimal followed by ",".
 QByteArray Build_Settings_Line(const Controller_Codes& codes);
 
-// The codes of the controller settings as the settings line takes them.
-Controller_Codes Controller_Codes_Of(const Controller_Settings& s);
 // The codes of the program's controller values as they stand (a choice of nothing goes as the first
 // item, a time text that holds no time as midnight).
 Controller_Codes Controller_Codes_Of(const Controller_Values& c);

@@ -6,6 +6,7 @@
 
 #include "board/board_reading.h"
 #include "board/framing.h"
+#include "example_upload.h"
 
 Q_DECLARE_METATYPE(Read_Answer::Verdict)
 Q_DECLARE_METATYPE(Controller_Values)
@@ -48,9 +49,8 @@ QByteArray Answer_Of(const QByteArrayList& fields) {
     return Frame_Command(body).chopped(2);
 }
 
-// What the data file's rows go as: rows 9 and 10 disabled.
-const Wire_Rows kSent{"2.6500", "2.7000", "3.0500", "3.1200", "1.9900",
-                      "2.0100", "10000",  "2.5000", "00000",  "00000"};
+// What the example's rows go as: rows 9 and 10 disabled.
+const Wire_Rows& kSent = Example_Upload::kSent;
 
 Board_Reading Reading_Of(const QByteArrayList& fields) {
     const Read_Answer answer = Parse_Read_Answer(Answer_Of(fields));

@@ -5,6 +5,7 @@
 #include "board/framing.h"
 #include "board/request_lines.h"
 #include "board/settings_line.h"
+#include "example_upload.h"
 
 using Values = std::array<QString, 10>;
 using Enables = std::array<bool, 10>;
@@ -27,8 +28,7 @@ class Tst_Request_Lines : public QObject {
 
 namespace {
 
-const Values kExample_Rows{"2.65", "2.70", "3.05", "3.12", "1.99", "2.01", "100", "2.50", "7.77", "1.00"};
-const Enables kEight_Enabled{true, true, true, true, true, true, true, true, false, false};
+const Values& kExample_Rows = Example_Upload::kRows;
 
 }  // namespace
 
@@ -44,11 +44,10 @@ void Tst_Request_Lines::values_line_data() {
     QTest::addColumn<QByteArray>("line");
 
     QTest::newRow("rows 9 and 10 disabled go as zeros")
-        << kExample_Rows << kEight_Enabled << 3
-        << QByteArray("SEND=2.6500,2.7000,3.0500,3.1200,1.9900,2.0100,10000,2.5000,00000,00000,");
+        << kExample_Rows << Example_Upload::kEnabled << 3 << Example_Upload::kSendLine;
     QTest::newRow("every row enabled")
         << kExample_Rows << Enables{true, true, true, true, true, true, true, true, true, true} << 3
-        << QByteArray("SEND=2.6500,2.7000,3.0500,3.1200,1.9900,2.0100,10000,2.5000,7.7700,1.0000,");
+        << QByteArray("SEND=2.6500,2.7000,3.0500,3.1200,1.9900,2.0100,10000,2.5000,7.7700,8.8800,");
     QTest::newRow("no row enabled")
         << kExample_Rows << Enables{} << 3
         << QByteArray("SEND=00000,00000,00000,00000,00000,00000,00000,00000,00000,00000,");
@@ -98,8 +97,7 @@ void Tst_Request_Lines::settings_line_from_program_settings_data() {
     c.enable_events = 1;
     c.temperature_used = 0;
     c.time_temp_display = 3;
-    QTest::newRow("75%, backlight by schedule, flashing")
-        << s << QByteArray("SETS=3,3,1,360,1230,250,5,4,1,1380,420,0,0,1,1,10,0,1,1,");
+    QTest::newRow("75%, backlight by schedule, flashing") << s << Example_Upload::kSettingsLine;
 
     Program_Settings automatic = s;
     automatic.controller.brightness_mode = 5;

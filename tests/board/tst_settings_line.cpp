@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "board/settings_line.h"
+#include "example_upload.h"
 
 class Tst_Settings_Line : public QObject {
     Q_OBJECT
@@ -18,42 +19,52 @@ class Tst_Settings_Line : public QObject {
 
 namespace {
 
-Controller_Settings Example_Settings() {
-    Controller_Settings s;
-    s.brightness_code = 3;  // 75%
-    s.backlight_code = 3;   // automatic by schedule
-    s.flash = 1;
-    s.morning_time = QStringLiteral("06:00:00");
-    s.evening_time = QStringLiteral("20:30:00");
-    s.morning_correction = -6;
-    s.evening_correction = 5;
-    s.morning_level = 4;
-    s.evening_level = 1;
-    s.off_time = QStringLiteral("23:00:00");
-    s.on_time = QStringLiteral("07:00:00");
-    return s;
+// The example upload's controller values, as sending leaves them: 75%, backlight automatic by
+// schedule file, flashing, and the six switches at their fixed values.
+Controller_Values Example_Values() {
+    Controller_Values c;
+    c.brightness_mode = 3;    // 75%
+    c.back_light_mode = 2;    // automatic
+    c.shedule_backlight = 1;  // by schedule file
+    c.flash = 1;
+    c.morning_time = QStringLiteral("06:00:00");
+    c.evening_time = QStringLiteral("20:30:00");
+    c.morning_correction = -6;
+    c.evening_correction = 5;
+    c.morning_brightness = 4;
+    c.evening_brightness = 1;
+    c.off_time = QStringLiteral("23:00:00");
+    c.on_time = QStringLiteral("07:00:00");
+    Prepare_For_Sending(c);
+    return c;
+}
+
+QByteArray Line_Of(const Controller_Values& c) {
+    return Build_Settings_Line(Controller_Codes_Of(c));
 }
 
 }  // namespace
 
 void Tst_Settings_Line::builds_the_settings_line() {
-    QCOMPARE(Build_Settings_Line(Example_Settings()),
-             QByteArray("SETS=3,3,1,360,1230,250,5,4,1,1380,420,0,0,1,1,10,0,1,1,"));
+    QCOMPARE(Line_Of(Example_Values()), Example_Upload::kSettingsLine);
 
-    Controller_Settings s = Example_Settings();
-    s.off_correction = -127;
-    s.on_correction = 128;
-    s.timer_used = 0;
-    s.modem_used = 0;
-    QCOMPARE(Build_Settings_Line(s),
-             QByteArray("SETS=3,3,1,360,1230,250,5,4,1,1380,420,129,128,0,1,10,0,1,0,"));
+    // The codes carry the switches as the values hold them.
+    Controller_Values c = Example_Values();
+    c.off_correction = -127;
+    c.on_correction = 128;
+    c.timer_used = 0;
+    c.modem_used = 0;
+    QCOMPARE(Line_Of(c), QByteArray("SETS=3,3,1,360,1230,250,5,4,1,1380,420,129,128,0,1,10,0,1,0,"));
+
+    // Values not prepared for sending: a mode or flash of nothing goes as 0, a switch of nothing as -1.
+    QCOMPARE(Line_Of(Controller_Values()), QByteArray("SETS=0,0,0,0,0,0,0,0,0,0,0,0,0,-1,-1,-1,-1,-1,-1,"));
 }
 
 void Tst_Settings_Line::unconvertible_time_goes_as_midnight() {
-    Controller_Settings s = Example_Settings();
-    s.morning_time = QStringLiteral("6:00");
-    s.on_time = QString();
-    QCOMPARE(Build_Settings_Line(s), QByteArray("SETS=3,3,1,0,1230,250,5,4,1,1380,0,0,0,1,1,10,0,1,1,"));
+    Controller_Values c = Example_Values();
+    c.morning_time = QStringLiteral("6:00");
+    c.on_time = QString();
+    QCOMPARE(Line_Of(c), QByteArray("SETS=3,3,1,0,1230,250,5,4,1,1380,0,0,0,1,1,10,0,1,1,"));
 }
 
 void Tst_Settings_Line::time_text_to_minutes_data() {

@@ -8,11 +8,11 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_printer.h"
+#include "example_upload.h"
 
 namespace {
 
-const std::array<QByteArray, 10> kExpected = {"2.6500", "2.7000", "3.0500", "3.1200", "1.9900",
-                                              "2.0100", "10000",  "2.5000", "00000",  "00000"};
+const std::array<QByteArray, 10>& kExpected = Example_Upload::kSent;
 
 Board_Reading Reading_With_Row3(const QByteArray& row3) {
     Board_Reading r;

@@ -8,15 +8,15 @@
 #include "board/framing.h"
 #include "cli/cli_session.h"
 #include "cli/cli_watch.h"
+#include "example_upload.h"
 #include "files/audit_log.h"
 #include "fixtures.h"
 #include "session_fakes.h"
 
 namespace {
 
-const QByteArray kData = "2.65\r\n2.70\r\n3.05\r\n3.12\r\n1.99\r\n2.01\r\n100\r\n2.5\r\n7.77\r\n\r\n";
-const QList<QByteArray> kWire = {"2.6500", "2.7000", "3.0500", "3.1200", "1.9900",
-                                 "2.0100", "10000",  "2.5000", "00000",  "00000"};
+const QByteArray& kData = Example_Upload::kData_File;
+const QList<QByteArray> kWire(Example_Upload::kSent.begin(), Example_Upload::kSent.end());
 constexpr int kInterval = 60000;
 
 // A program folder with the data file, a board that the test may attach as COM3, the command's

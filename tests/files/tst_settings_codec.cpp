@@ -2,6 +2,7 @@
 // writes, which are the bytes the program has always written.
 #include <QTest>
 
+#include "count_cases.h"
 #include "files/settings_codec.h"
 
 class Tst_Settings_Codec : public QObject {
@@ -334,16 +335,7 @@ void Tst_Settings_Codec::load_takes_defaults_and_fixed_values() {
 }
 
 void Tst_Settings_Codec::counts_are_held_to_their_range_data() {
-    QTest::addColumn<QByteArray>("products");
-    QTest::addColumn<QByteArray>("valutas");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("currencies");
-    QTest::newRow("zero") << QByteArray("0") << QByteArray("0") << 1 << 1;
-    QTest::newRow("above the range") << QByteArray("25") << QByteArray("9") << 10 << 5;
-    QTest::newRow("negative") << QByteArray("-3") << QByteArray("-1") << 1 << 1;
-    QTest::newRow("inside") << QByteArray("4") << QByteArray("3") << 4 << 3;
-    QTest::newRow("not a number") << QByteArray("six") << QByteArray("2.5") << 10 << 5;
-    QTest::newRow("too large for an integer") << QByteArray("99999999999") << QByteArray("+2") << 10 << 5;
+    Add_Count_Cases();
 }
 
 void Tst_Settings_Codec::counts_are_held_to_their_range() {

@@ -150,8 +150,7 @@ class Tst_Board_Operations : public QObject {
         t->SpinEdit6->setValue(0);
         t->SpinEdit7->setValue(0);
         write();
-        QCOMPARE(sim.received().value(2),
-                 Frame_Command("SETS=3,3,1,360,1230,250,5,4,1,1380,420,0,0,1,1,10,0,1,1,").chopped(2));
+        QCOMPARE(sim.received().value(2), Frame_Command(Example_Upload::kSettingsLine).chopped(2));
         QCOMPARE(fx->ctx().Form2->ui()->RadioGroup2->itemIndex(), 1);  // controlled by MODEM afterwards
         QVERIFY(QFile(fx->path("Vevuvored_edizu.ini")).exists());
     }

@@ -9,12 +9,6 @@
 #include "session/board_session.h"
 #include "session_fakes.h"
 
-namespace {
-QByteArray Board(const QByteArray& line) {
-    return line.startsWith("WHO=") ? QByteArray("Razaz Arira LED board\r\n") : QByteArray("OK\r\n");
-}
-}  // namespace
-
 class Tst_Deferred_Open : public QObject {
     Q_OBJECT
 
@@ -66,7 +60,7 @@ class Tst_Deferred_Open : public QObject {
 
     void searchWaitsForEachOpenInOrder() {
         ports->Add("COM4");  // opens, never answers
-        auto board = ports->Add("COM6", Board);
+        auto board = ports->Add("COM6", Identity_Then_Ok);
         session->Search([this](bool f) { found = f; });
         Settle_Events();
         QCOMPARE(asked, QStringList({"COM3"}));  // one open at a time
@@ -112,7 +106,7 @@ class Tst_Deferred_Open : public QObject {
     void aSelectionDuringASearchLeavesItToTheSearch() {
         // The start-up step selects the saved port while an operation's search waits for a slow
         // open: the search goes on and ends with the port it found.
-        ports->Add("COM3", Board);
+        ports->Add("COM3", Identity_Then_Ok);
         session->Search([this](bool f) { found = f; });
         Settle_Events();
         std::optional<bool> opened;

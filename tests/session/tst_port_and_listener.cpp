@@ -42,7 +42,6 @@ class Tst_Port_And_Listener : public QObject {
         clock = &rig->clock;
         host = &rig->record;
         session = rig->session.get();
-        settings->attempts = 1;
         settings->timeout_ms = 200;
     }
     void cleanup() { rig.reset(); }

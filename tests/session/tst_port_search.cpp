@@ -8,12 +8,6 @@
 #include "session/board_session.h"
 #include "session_fakes.h"
 
-namespace {
-QByteArray Board(const QByteArray& line) {
-    return line.startsWith("WHO=") ? QByteArray("Razaz Arira LED board\r\n") : QByteArray("OK\r\n");
-}
-}  // namespace
-
 class Tst_Port_Search : public QObject {
     Q_OBJECT
 
@@ -47,7 +41,6 @@ class Tst_Port_Search : public QObject {
         clock = &rig->clock;
         host = &rig->record;
         session = rig->session.get();
-        settings->attempts = 1;
         settings->timeout_ms = 100;
         found.reset();
         finished = 0;
@@ -72,10 +65,10 @@ class Tst_Port_Search : public QObject {
 
     void findsTheBoardPastAbsentBusyAndSilentPorts() {
         auto silent = ports->Add("COM4");
-        auto busy = ports->Add("COM5", Board);
+        auto busy = ports->Add("COM5", Identity_Then_Ok);
         auto held = ports->Open("COM5");  // open elsewhere: the search cannot have it
-        auto board = ports->Add("COM7", Board);
-        auto after = ports->Add("COM8", Board);
+        auto board = ports->Add("COM7", Identity_Then_Ok);
+        auto after = ports->Add("COM8", Identity_Then_Ok);
         session->Search([this](bool f) { found = f; });
         Settle_Events();
         // COM4 costs one whole time-out, decided on the clock, before the search goes on.
@@ -115,7 +108,7 @@ class Tst_Port_Search : public QObject {
     }
 
     void boardOnCom2IsNeverFound() {
-        auto board = ports->Add("COM2", Board);
+        auto board = ports->Add("COM2", Identity_Then_Ok);
         auto other = ports->Add("COM5");
         search();
         QVERIFY(!found);
@@ -149,7 +142,7 @@ class Tst_Port_Search : public QObject {
     void insideAnUploadTheSearchIsSkipped() {
         // Between the upload's steps (the settings line is taken after the values' OK), a search
         // returns at once, found, and touches no port.
-        auto board = ports->Add("COM3", Board);
+        auto board = ports->Add("COM3", Identity_Then_Ok);
         QStringList before;
         int opens_before = -1;
         std::optional<bool> inner;
@@ -175,7 +168,7 @@ class Tst_Port_Search : public QObject {
     void theFoundPortIsNotDestroyedInsideItsOwnSignal() {
         // The board's answer arrives through the line's readyRead(); the search then closes that
         // line and opens the port again. A real serial port still uses itself after the signal.
-        ports->Add("COM3", Board);
+        ports->Add("COM3", Identity_Then_Ok);
         int destroyed_in_signal = 0;
         session->Set_Opener(
             [this, &destroyed_in_signal](const QString& name) -> std::unique_ptr<Serial_Line> {

@@ -16,5 +16,9 @@ inline const std::array<QByteArray, 10> kSent = {"2.6500", "2.7000", "3.0500", "
                                                  "2.0100", "10000",  "2.5000", "00000",  "00000"};
 inline const QByteArray kSendLine =
     "SEND=2.6500,2.7000,3.0500,3.1200,1.9900,2.0100,10000,2.5000,00000,00000,";
+// A data file whose rows go as kSent under the default row enables (row 8 written unfitted, row 10
+// empty).
+inline const QByteArray kData_File =
+    "2.65\r\n2.70\r\n3.05\r\n3.12\r\n1.99\r\n2.01\r\n100\r\n2.5\r\n7.77\r\n\r\n";
 inline const QByteArray kSettingsLine = "SETS=3,3,1,360,1230,250,5,4,1,1380,420,0,0,1,1,10,0,1,1,";
 }  // namespace Example_Upload

@@ -244,6 +244,10 @@ QList<QByteArray> Scripted_Board::Initial_Fields() {
             "1380", "420",  "0",    "0",    "1",    "1",    "10",   "0",    "1",    "1"};
 }
 
+QByteArray Identity_Then_Ok(const QByteArray& line) {
+    return line.startsWith("WHO=") ? QByteArray("Razaz Arira LED board\r\n") : QByteArray("OK\r\n");
+}
+
 QStringList Command_Names(const QList<QByteArray>& lines) {
     QStringList names;
     for (const QByteArray& line : lines)

@@ -147,6 +147,10 @@ class Scripted_Board {
     QByteArray Own_Answer(const QByteArray& body, const QByteArray& name);
 };
 
+// The script of a board that answers as far as the port search needs: its identity to "WHO=", "OK"
+// to anything else.
+QByteArray Identity_Then_Ok(const QByteArray& line);
+
 // The command names of the lines written to a device, in order: "WHO=", "SEND=", ...
 QStringList Command_Names(const QList<QByteArray>& lines);
 

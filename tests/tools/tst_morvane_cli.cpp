@@ -13,6 +13,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "example_upload.h"
 #include "files/audit_log.h"
 #include "fixtures.h"
 #include "session/device_lock.h"
@@ -20,8 +21,8 @@
 namespace {
 
 // Rows 1..8 as a till writes them; row 9 is disabled by default and goes as zeros.
-const QByteArray kData = "2.65\r\n2.70\r\n3.05\r\n3.12\r\n1.99\r\n2.01\r\n100\r\n2.5\r\n7.77\r\n\r\n";
-const QByteArray kSent = "SEND=2.6500,2.7000,3.0500,3.1200,1.9900,2.0100,10000,2.5000,00000,00000,";
+const QByteArray& kData = Example_Upload::kData_File;
+const QByteArray& kSent = Example_Upload::kSendLine;
 const QByteArray kFirst_Settings = "SETS=0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,10,0,1,1,";
 
 struct Run_Result {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "count_cases.h"
 #include "files/ini_codec.h"
 #include "fixtures.h"
 #include "ui/notify.h"
@@ -170,18 +171,7 @@ class Tst_Settings_File : public QObject {
                  QString("ბ").toUtf8());
     }
 
-    void countsAreClampedAndMalformedValuesGiveDefaults_data() {
-        QTest::addColumn<QByteArray>("products");
-        QTest::addColumn<QByteArray>("valutas");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("currencies");
-        QTest::newRow("zero") << QByteArray("0") << QByteArray("0") << 1 << 1;
-        QTest::newRow("above the range") << QByteArray("25") << QByteArray("9") << 10 << 5;
-        QTest::newRow("negative") << QByteArray("-3") << QByteArray("-1") << 1 << 1;
-        QTest::newRow("inside") << QByteArray("4") << QByteArray("3") << 4 << 3;
-        QTest::newRow("not a number") << QByteArray("six") << QByteArray("2.5") << 10 << 5;
-        QTest::newRow("too large for an integer") << QByteArray("99999999999") << QByteArray("+2") << 10 << 5;
-    }
+    void countsAreClampedAndMalformedValuesGiveDefaults_data() { Add_Count_Cases(); }
     void countsAreClampedAndMalformedValuesGiveDefaults() {
         QFETCH(QByteArray, products);
         QFETCH(QByteArray, valutas);
