@@ -9,7 +9,7 @@
 #include "session/board_session.h"
 #include "session_fakes.h"
 
-class Tst_Deferred_Open : public QObject {
+class Tst_Deferred_Open : public Session_Test {
     Q_OBJECT
 
     struct Pending {
@@ -17,12 +17,6 @@ class Tst_Deferred_Open : public QObject {
         Port_Open_Done done;
     };
 
-    std::unique_ptr<Session_Rig> rig;
-    Program_Settings* settings = nullptr;
-    Memory_Ports* ports = nullptr;
-    Fake_Clock* clock = nullptr;
-    Session_Recorder* host = nullptr;
-    Board_Session* session = nullptr;
     QList<Pending> pending;  // opens under way, ended by the test
     QStringList asked;       // every name the session asked to open, in order
     std::optional<bool> found;
@@ -37,12 +31,7 @@ class Tst_Deferred_Open : public QObject {
 
   private slots:
     void init() {
-        rig = std::make_unique<Session_Rig>();
-        settings = &rig->settings;
-        ports = &rig->ports;
-        clock = &rig->clock;
-        host = &rig->record;
-        session = rig->session.get();
+        New_Rig();
         settings->timeout_ms = 100;
         session->Set_Opener(Port_Opener());
         session->Set_Deferred_Opener([this](const QString& name, QObject*, Port_Open_Done done) {
@@ -54,7 +43,7 @@ class Tst_Deferred_Open : public QObject {
         found.reset();
     }
     void cleanup() {
-        rig.reset();
+        Drop_Rig();
         pending.clear();
     }
 

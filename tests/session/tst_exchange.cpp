@@ -29,21 +29,15 @@ class Event_Counter : public QObject {
 
 }  // namespace
 
-class Tst_Exchange : public QObject {
+class Tst_Exchange : public Session_Test {
     Q_OBJECT
 
-    std::unique_ptr<Session_Rig> rig;
-    Program_Settings* settings = nullptr;
-    Memory_Ports* ports_ = nullptr;
-    Fake_Clock* clock_ = nullptr;
-    Session_Recorder* host_ = nullptr;
-    Board_Session* session = nullptr;
     std::optional<Exchange_Result> result;
     int results = 0;
 
     void openPort(const QString& name) {
         session->Select_Port(name);
-        host_->Clear();
+        host->Clear();
     }
     // Starts an exchange and delivers what the line has at once.
     void start(const QByteArray& command) {
@@ -56,35 +50,30 @@ class Tst_Exchange : public QObject {
     // Lets the attempts run out: each unanswered attempt gets the time-out and one millisecond more.
     void runOut() {
         for (int i = 0; i < 20 && !result; ++i) {
-            clock_->Advance(session->Effective_Timeout() + 1);
+            clock->Advance(session->Effective_Timeout() + 1);
             Settle_Events();
         }
     }
 
   private slots:
     void init() {
-        rig = std::make_unique<Session_Rig>();
-        settings = &rig->settings;
-        ports_ = &rig->ports;
-        clock_ = &rig->clock;
-        host_ = &rig->record;
-        session = rig->session.get();
+        New_Rig();
         settings->attempts = 1;
         settings->timeout_ms = 200;
         result.reset();
         results = 0;
     }
-    void cleanup() { rig.reset(); }
+    void cleanup() { Drop_Rig(); }
 
     void framesTheCommand() {
-        auto dev = ports_->Add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
+        auto dev = ports->Add("COM3", [](const QByteArray&) { return QByteArray("OK\r\n"); });
         openPort("COM3");
         start("WHO=");
         QCOMPARE(dev->written, QByteArray("WHO=;299;\r\n"));
-        QCOMPARE(host_->Calls_Starting("Attempt_Started"), QStringList{"Attempt_Started WHO=;299;"});
+        QCOMPARE(host->Calls_Starting("Attempt_Started"), QStringList{"Attempt_Started WHO=;299;"});
         // What the dialogs show of a command is what the session reports: READ= with its sum.
         start("READ=");
-        QCOMPARE(host_->Calls_Starting("Attempt_Started").last(), QString("Attempt_Started READ=;345;"));
+        QCOMPARE(host->Calls_Starting("Attempt_Started").last(), QString("Attempt_Started READ=;345;"));
     }
 
     void classification_data() {
@@ -115,12 +104,12 @@ class Tst_Exchange : public QObject {
         QFETCH(QByteArray, answer);
         QFETCH(Outcome, outcome);
         QFETCH(QByteArray, reply);
-        ports_->Add("COM3", [answer](const QByteArray&) { return answer; });
+        ports->Add("COM3", [answer](const QByteArray&) { return answer; });
         openPort("COM3");
         start("TEST=");
         if (outcome == Outcome::Timed_Out) {
             // Nothing decided: the wait runs to its time-out and not a moment less.
-            clock_->Advance(200);
+            clock->Advance(200);
             Settle_Events();
             QVERIFY(!result);
             QVERIFY(session->Exchanging());
@@ -131,20 +120,20 @@ class Tst_Exchange : public QObject {
         QCOMPARE(result->outcome, outcome);
         QCOMPARE(result->reply_line, reply);
         // The host hears the end once, with the same outcome (an identity puts the bar at its end).
-        QCOMPARE(host_->exchange_outcomes, QList<Outcome>{outcome});
+        QCOMPARE(host->exchange_outcomes, QList<Outcome>{outcome});
         QVERIFY(!session->Exchanging());
     }
 
     void everyLineOfTheExchangeIsShownTheEchoIsNeverTheReply() {
-        ports_->Add("COM3", [](const QByteArray& line) { return line + "\r\n\r\nOK\r\n"; });
+        ports->Add("COM3", [](const QByteArray& line) { return line + "\r\n\r\nOK\r\n"; });
         openPort("COM3");
         start("SEND=1,");
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Ok);
         // Echo, the empty line and OK are all shown during an exchange.
-        QCOMPARE(host_->lines, QList<QByteArray>({Frame_Command("SEND=1,").chopped(2), "", "OK"}));
+        QCOMPARE(host->lines, QList<QByteArray>({Frame_Command("SEND=1,").chopped(2), "", "OK"}));
         // An echo alone is not taken for the reply.
-        ports_->Add("COM4", [](const QByteArray& line) { return line + "\r\n"; });
+        ports->Add("COM4", [](const QByteArray& line) { return line + "\r\n"; });
         openPort("COM4");
         result.reset();
         start("WHO=");
@@ -154,11 +143,11 @@ class Tst_Exchange : public QObject {
     }
 
     void lineSplitAcrossDeliveries() {
-        auto dev = ports_->Add("COM3");
+        auto dev = ports->Add("COM3");
         openPort("COM3");
         start("WHO=");
         for (const QByteArray& part : {QByteArray("Razaz "), QByteArray("Arira\r")}) {
-            clock_->Advance(60);
+            clock->Advance(60);
             dev->Deliver(part);
             Settle_Events();
             QVERIFY(!result);
@@ -190,7 +179,7 @@ class Tst_Exchange : public QObject {
         settings->attempts = 3;
         settings->timeout_ms = 100;
         int attempt = 0;
-        auto dev = ports_->Add("COM3", [answers, &attempt](const QByteArray&) {
+        auto dev = ports->Add("COM3", [answers, &attempt](const QByteArray&) {
             return answers.at(qMin<int>(attempt++, answers.size() - 1));
         });
         openPort("COM3");
@@ -200,33 +189,33 @@ class Tst_Exchange : public QObject {
         QCOMPARE(result->outcome, outcome);
         // The same framed line each time, each attempt reported with its limit, one end.
         QCOMPARE(dev->lines, QList<QByteArray>(writes, "WHO=;299;"));
-        QCOMPARE(host_->Calls_Starting("Attempt_Started"), QStringList(writes, "Attempt_Started WHO=;299;"));
-        QCOMPARE(host_->limits, QList<int>(writes, 100));
-        QCOMPARE(host_->exchange_outcomes, QList<Outcome>{outcome});
+        QCOMPARE(host->Calls_Starting("Attempt_Started"), QStringList(writes, "Attempt_Started WHO=;299;"));
+        QCOMPARE(host->limits, QList<int>(writes, 100));
+        QCOMPARE(host->exchange_outcomes, QList<Outcome>{outcome});
     }
 
     void eachAttemptHasItsOwnTimeOutFromItsOwnWrite() {
         settings->attempts = 2;
         settings->timeout_ms = 100;
-        auto dev = ports_->Add("COM3");
+        auto dev = ports->Add("COM3");
         openPort("COM3");
         start("WHO=");
-        clock_->Advance(100);  // at the limit: not yet
+        clock->Advance(100);  // at the limit: not yet
         Settle_Events();
         QCOMPARE(dev->lines.size(), 1);
         settings->timeout_ms = 300;  // read afresh for the next attempt
-        clock_->Advance(1);          // past it: written again
+        clock->Advance(1);           // past it: written again
         Settle_Events();
         QCOMPARE(dev->lines.size(), 2);
         QVERIFY(!result);
-        clock_->Advance(300);
+        clock->Advance(300);
         Settle_Events();
         QVERIFY(!result);
-        clock_->Advance(1);
+        clock->Advance(1);
         Settle_Events();
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Timed_Out);
-        QCOMPARE(host_->limits, QList<int>({100, 300}));
+        QCOMPARE(host->limits, QList<int>({100, 300}));
     }
 
     // The board's time starts when the line has gone out: the write returns as soon as the driver
@@ -247,18 +236,18 @@ class Tst_Exchange : public QObject {
         QFETCH(Parity, parity);
         QFETCH(int, wire_ms);
         settings->timeout_ms = 500;  // the dialog's shortest
-        auto dev = ports_->Add("COM3");
+        auto dev = ports->Add("COM3");
         dev->baud = baud;
         dev->parity = parity;
         openPort("COM3");
         const QByteArray send = "SEND=" + QByteArray("00265,").repeated(10);
         QCOMPARE(Frame_Command(send).size(), 73);
         start(send);
-        clock_->Advance(500 + wire_ms);  // at the limit after the line has gone out: not yet
+        clock->Advance(500 + wire_ms);  // at the limit after the line has gone out: not yet
         Settle_Events();
         QVERIFY(!result);
-        QCOMPARE(clock_->Wake_Time(), std::optional<qint64>(clock_->Now_Ms() + 1));
-        clock_->Advance(1);
+        QCOMPARE(clock->Wake_Time(), std::optional<qint64>(clock->Now_Ms() + 1));
+        clock->Advance(1);
         Settle_Events();
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Timed_Out);
@@ -269,39 +258,39 @@ class Tst_Exchange : public QObject {
         session->Select_Port("COM9");  // absent: nothing ever arrives
         QVERIFY(session->Port_Handle().Is_Invalid());
         start("WHO=");
-        clock_->Advance(1000);
+        clock->Advance(1000);
         // A wake-up that comes early (a coarse timer) decides nothing either.
-        emit clock_->wake();
+        emit clock->wake();
         Settle_Events();
         QVERIFY(!result);
-        QVERIFY(clock_->Wake_Time().has_value());
-        clock_->Advance(1);
+        QVERIFY(clock->Wake_Time().has_value());
+        clock->Advance(1);
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Timed_Out);
-        QCOMPARE(host_->Calls_Starting("Exchange_Ended"), QStringList{"Exchange_Ended Timed_Out"});
+        QCOMPARE(host->Calls_Starting("Exchange_Ended"), QStringList{"Exchange_Ended Timed_Out"});
         // Nothing is left waiting after the exchange.
         QVERIFY(!session->Exchanging());
-        QVERIFY(!clock_->Wake_Time().has_value());
+        QVERIFY(!clock->Wake_Time().has_value());
     }
 
     void handEditedSettingsStillGiveOneAttemptAndATimeout() {
         settings->attempts = 0;
         settings->timeout_ms = -5;
-        auto dev = ports_->Add("COM3");
+        auto dev = ports->Add("COM3");
         openPort("COM3");
         start("WHO=");
-        clock_->Advance(1000);
+        clock->Advance(1000);
         Settle_Events();
         QVERIFY(!result);
-        clock_->Advance(1);
+        clock->Advance(1);
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Timed_Out);
         QCOMPARE(dev->lines.size(), 1);
-        QCOMPARE(host_->limits, QList<int>{1000});
+        QCOMPARE(host->limits, QList<int>{1000});
     }
 
     void vanishedPortEndsByTimeOutWithoutPolling() {
-        auto dev = ports_->Add("COM3");
+        auto dev = ports->Add("COM3");
         openPort("COM3");
         start("READ=");
         Event_Counter events;
@@ -315,12 +304,12 @@ class Tst_Exchange : public QObject {
         // The wait rests until its deadline: the loop has nothing to deliver meanwhile.
         events.count = 0;
         for (int i = 0; i < 20; ++i) {
-            clock_->Advance(10);
+            clock->Advance(10);
             Settle_Events();
         }
         QCOMPARE(events.count, 0);
         QVERIFY(!result);
-        clock_->Advance(1);
+        clock->Advance(1);
         Settle_Events();
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Timed_Out);
@@ -328,7 +317,7 @@ class Tst_Exchange : public QObject {
 
     void streamingDeviceDoesNotHoldTheExchange() {
         // Lines pour in before, during and after the exchange; the answer among them ends it.
-        auto dev = ports_->Add("COM3");
+        auto dev = ports->Add("COM3");
         openPort("COM3");
         const QByteArray flood = QByteArray("noise line\r\n").repeated(500);
         dev->Deliver(flood);
@@ -344,7 +333,7 @@ class Tst_Exchange : public QObject {
         Settle_Events();
         QVERIFY(result);
         QCOMPARE(result->outcome, Outcome::Identity);
-        QCOMPARE(host_->Calls_Starting("Line_Received noise").size(), 20 * 500 + 500 + 500 + 500);
+        QCOMPARE(host->Calls_Starting("Line_Received noise").size(), 20 * 500 + 500 + 500 + 500);
     }
 };
 

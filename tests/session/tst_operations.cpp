@@ -105,16 +105,10 @@ QStringList Ending_Calls(const Session_Recorder& host) {
 
 }  // namespace
 
-class Tst_Operations : public QObject {
+class Tst_Operations : public Session_Test {
     Q_OBJECT
 
-    std::unique_ptr<Session_Rig> rig;
-    Program_Settings* settings = nullptr;
     std::unique_ptr<Scripted_Board> board;
-    Memory_Ports* ports = nullptr;
-    Fake_Clock* clock = nullptr;
-    Session_Recorder* host = nullptr;
-    Board_Session* session = nullptr;
     std::shared_ptr<Memory_Device> device;
     QList<Audit_Entry> audit;
 
@@ -147,12 +141,7 @@ class Tst_Operations : public QObject {
 
   private slots:
     void init() {
-        rig = std::make_unique<Session_Rig>();
-        settings = &rig->settings;
-        ports = &rig->ports;
-        clock = &rig->clock;
-        host = &rig->record;
-        session = rig->session.get();
+        New_Rig();
         board = std::make_unique<Scripted_Board>();
         settings->attempts = 1;
         settings->timeout_ms = 100;
@@ -164,7 +153,7 @@ class Tst_Operations : public QObject {
         session->Set_Audit_Sink([this](const Audit_Entry& e) { audit << e; });
     }
     void cleanup() {
-        rig.reset();
+        Drop_Rig();
         device.reset();
         board.reset();
     }

@@ -11,15 +11,8 @@
 #include "session/board_session.h"
 #include "session_fakes.h"
 
-class Tst_Port_And_Listener : public QObject {
+class Tst_Port_And_Listener : public Session_Test {
     Q_OBJECT
-
-    std::unique_ptr<Session_Rig> rig;
-    Program_Settings* settings = nullptr;
-    Memory_Ports* ports = nullptr;
-    Fake_Clock* clock = nullptr;
-    Session_Recorder* host = nullptr;
-    Board_Session* session = nullptr;
 
     // A listening session on COM5, the host's record cleared.
     std::shared_ptr<Memory_Device> listenOnCom5(Memory_Device::Script script = {}) {
@@ -36,15 +29,10 @@ class Tst_Port_And_Listener : public QObject {
 
   private slots:
     void init() {
-        rig = std::make_unique<Session_Rig>();
-        settings = &rig->settings;
-        ports = &rig->ports;
-        clock = &rig->clock;
-        host = &rig->record;
-        session = rig->session.get();
+        New_Rig();
         settings->timeout_ms = 200;
     }
-    void cleanup() { rig.reset(); }
+    void cleanup() { Drop_Rig(); }
 
     // ---- the serial port functions
 

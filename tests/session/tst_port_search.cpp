@@ -8,15 +8,9 @@
 #include "session/board_session.h"
 #include "session_fakes.h"
 
-class Tst_Port_Search : public QObject {
+class Tst_Port_Search : public Session_Test {
     Q_OBJECT
 
-    std::unique_ptr<Session_Rig> rig;
-    Program_Settings* settings = nullptr;
-    Memory_Ports* ports = nullptr;
-    Fake_Clock* clock = nullptr;
-    Session_Recorder* host = nullptr;
-    Board_Session* session = nullptr;
     std::optional<bool> found;
     int finished = 0;
 
@@ -35,17 +29,12 @@ class Tst_Port_Search : public QObject {
 
   private slots:
     void init() {
-        rig = std::make_unique<Session_Rig>();
-        settings = &rig->settings;
-        ports = &rig->ports;
-        clock = &rig->clock;
-        host = &rig->record;
-        session = rig->session.get();
+        New_Rig();
         settings->timeout_ms = 100;
         found.reset();
         finished = 0;
     }
-    void cleanup() { rig.reset(); }
+    void cleanup() { Drop_Rig(); }
 
     void selectingAPortClosesThePreviousOne() {
         auto com4 = ports->Add("COM4");
@@ -181,7 +170,7 @@ class Tst_Port_Search : public QObject {
         QCOMPARE(found, std::optional<bool>(true));
         QCOMPARE(host->selected_port, QString("COM3"));
         QCOMPARE(destroyed_in_signal, 0);
-        rig.reset();  // before destroyed_in_signal goes out of scope
+        Drop_Rig();  // before destroyed_in_signal goes out of scope
     }
 };
 

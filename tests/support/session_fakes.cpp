@@ -165,6 +165,24 @@ Session_Rig::Session_Rig() : session(std::make_unique<Board_Session>(settings, p
     record.Connect(*session);
 }
 
+void Session_Test::New_Rig() {
+    rig = std::make_unique<Session_Rig>();
+    settings = &rig->settings;
+    ports = &rig->ports;
+    clock = &rig->clock;
+    host = &rig->record;
+    session = rig->session.get();
+}
+
+void Session_Test::Drop_Rig() {
+    session = nullptr;
+    host = nullptr;
+    clock = nullptr;
+    ports = nullptr;
+    settings = nullptr;
+    rig.reset();
+}
+
 void Settle_Events(int rounds) {
     for (int i = 0; i < rounds; ++i)
         QCoreApplication::processEvents();

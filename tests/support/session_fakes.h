@@ -92,6 +92,21 @@ struct Session_Rig {
     std::unique_ptr<Board_Session> session;
 };
 
+// The base of a session test class: a fresh rig for each test function (New_Rig() from the test's
+// init(), Drop_Rig() from its cleanup()) and its parts by short names.
+class Session_Test : public QObject {
+  protected:
+    void New_Rig();
+    void Drop_Rig();
+
+    std::unique_ptr<Session_Rig> rig;
+    Program_Settings* settings = nullptr;
+    Memory_Ports* ports = nullptr;
+    Fake_Clock* clock = nullptr;
+    Session_Recorder* host = nullptr;
+    Board_Session* session = nullptr;
+};
+
 // A line that, like QSerialPort, goes on using itself after it has emitted readyRead(): it wraps
 // another line and counts, in *destroyed_in_signal, the times it was destroyed from inside that
 // emission (which a real serial port does not survive).
