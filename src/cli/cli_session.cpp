@@ -53,11 +53,12 @@ Cli_Session::Cli_Session(const QString& dir, std::function<void(const QString&)>
             [this](Operation operation, Outcome outcome) {
                 if (operation != awaited_ || !operation_done_)
                     return;
-                // Carried on in the next turn of the loop, outside the session's own signal.
+                // The session is idle when it tells the end: the next operation (send's upload after
+                // its first read) may start from here, and its request goes out without waiting for
+                // another turn of the loop.
                 Done done = std::move(operation_done_);
                 operation_done_ = nullptr;
-                const Result result{outcome, reading_};
-                QTimer::singleShot(0, this, [done = std::move(done), result] { done(result); });
+                done(Result{outcome, reading_});
             });
     connect(session_.get(), &Board_Session::eventReceived, this, &Cli_Session::eventReceived);
 }

@@ -7,6 +7,12 @@
 #include "board/read_answer.h"
 #include "board/request_lines.h"
 
+namespace {
+
+constexpr qint64 kHeld_Back_Recheck_Ms = 10;  // how soon a time-out is looked at again while bytes wait
+
+}  // namespace
+
 Board_Session::Board_Session(const Program_Settings& settings, Port_Opener opener, Session_Clock* clock,
                              QObject* parent)
     : QObject(parent),
@@ -208,10 +214,17 @@ void Board_Session::Clock_Woke() {
     if (!exchange_.active)
         return;
     const qint64 now = clock_->Now_Ms();
-    if (now - exchange_.sent_at > exchange_.limit)
-        Attempt_Ended(Outcome::Timed_Out);
-    else
+    if (now - exchange_.sent_at <= exchange_.limit) {
         clock_->Wake_At(exchange_.sent_at + exchange_.limit + 1);
+        return;
+    }
+    // Bytes that came in time but have not been told yet are no time-out: they are taken once the
+    // line tells them.
+    if (handle_.line && handle_.line->Bytes_Held_Back()) {
+        clock_->Wake_At(now + kHeld_Back_Recheck_Ms);
+        return;
+    }
+    Attempt_Ended(Outcome::Timed_Out);
 }
 
 void Board_Session::Attempt_Ended(Outcome outcome) {
@@ -528,9 +541,10 @@ void Board_Session::Finish(Operation operation, Outcome outcome) {
         entry.outcome = outcome;
         audit_(entry);
     }
-    emit operationEnded(operation, outcome);
+    // Idle before it tells: whoever hears of the end may ask for the next operation at once.
     operation_.reset();
     upload_ = Upload_Request();
     if (waiting_)
         QTimer::singleShot(0, this, &Board_Session::Run_Waiting);
+    emit operationEnded(operation, outcome);
 }

@@ -23,6 +23,10 @@ class Serial_Line : public QObject {
     // the driver takes written bytes at once and puts them on the wire at that rate. Zero for a
     // line that has no rate of its own.
     virtual qint64 Wire_Time_Us(qint64 count) const;
+    // Whether bytes have come that the line has not told yet. On Windows a read that completes while
+    // the system runs a loop of its own (a window being dragged or resized) is told only when the
+    // program's event loop waits again; until then an answer may be there although nothing was told.
+    virtual bool Bytes_Held_Back() const { return false; }
 
   signals:
     void readyRead();

@@ -1,18 +1,19 @@
 // The serial line on Windows, on the plain communications calls: the device opened overlapped, a
-// read always posted whose completion event the event loop watches (QWinEventNotifier), and
-// writes that complete before they return. The event loop sleeps until bytes arrive: no polling.
+// read always posted whose completion runs on the program's thread while its event loop waits (an
+// alertable wait: ReadFileEx), and writes that complete before they return. The event loop sleeps
+// until bytes arrive: no polling.
 //
-// A read is posted with a read interval of 1 ms and no total time-out: it waits as long as the
-// line is silent, and returns 1 ms after the last byte of a burst has come. Only this pair returns
-// promptly under Wine as well (there "return at once with what has come" waits out the whole total
-// time-out); on a real port the driver's timer tick rounds the 1 ms up.
+// No read time-outs are set: a read asks for what the driver holds, or else for one byte, and so
+// returns as soon as a byte is there, on a real port and under Wine alike (Wine does not return
+// early for the "return at once with what has come, or wait for the first byte" time-outs, and a
+// read interval costs its interval after every answer).
 #include <windows.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
-#include <QWinEventNotifier>
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr DWORD kQueue_Bytes = 2048;
-constexpr int kMost_Reads_Per_Turn = 16;  // reads that complete at once, taken in one turn of the loop
 constexpr int kEmpty_Read_Pause_Ms = 10;  // before asking again a driver that ended a read with nothing
 
 Port_Open_Failure Failure_From_Error(DWORD error) {
@@ -98,7 +98,7 @@ HANDLE Open_Device(const QString& device_path, int baud, Parity parity, Port_Ope
     dcb.fAbortOnError = FALSE;
     ::SetCommState(h, &dcb);
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = 1;
+    timeouts.ReadIntervalTimeout = 0;  // no read time-outs: a read ends when its bytes are there
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = 0;
     timeouts.WriteTotalTimeoutMultiplier = 10;
@@ -109,22 +109,48 @@ HANDLE Open_Device(const QString& device_path, int baud, Parity parity, Port_Ope
     return h;
 }
 
+// Whether an error that ends a read or a write after the open means the device has gone. A USB
+// converter pulled out reports one of several errors; only a time-out means the line is still there
+// (some drivers end a write held back by the far end so).
+bool Means_Device_Gone(DWORD error) {
+    switch (error) {
+        case ERROR_SUCCESS:
+        case ERROR_SEM_TIMEOUT:
+        case ERROR_TIMEOUT:
+        case WAIT_TIMEOUT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+class Win32_Serial_Line;
+
+// The posted read: its OVERLAPPED, its buffer and who takes what it brings. It lives on when the line
+// closes with a read posted, until the system has let go of it and its completion has run.
+struct Posted_Read {
+    OVERLAPPED overlapped{};  // first: the completion finds the read from it
+    Win32_Serial_Line* owner = nullptr;
+    char buffer[kQueue_Bytes];
+};
+
+void CALLBACK Read_Done(DWORD error, DWORD moved, LPOVERLAPPED overlapped);
+
 class Win32_Serial_Line : public Serial_Line {
   public:
     Win32_Serial_Line(HANDLE handle, Device_Lock lock, int baud, Parity parity)
         : handle_(handle), lock_(std::move(lock)), baud_(baud), parity_(parity) {
-        read_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         write_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        notifier_ = new QWinEventNotifier(read_.hEvent, this);
-        notifier_->setEnabled(false);
-        connect(notifier_, &QWinEventNotifier::activated, this, &Win32_Serial_Line::Read_Completed);
-        Post_Read_Later_Tell();
+        read_ = new Posted_Read;
+        read_->owner = this;
+        Post_Read();  // its completion comes from the event loop, never from inside this call
     }
 
     ~Win32_Serial_Line() override {
         Close();
-        ::CloseHandle(read_.hEvent);
         ::CloseHandle(write_.hEvent);
+        if (read_ && !read_posted_)
+            delete read_;  // a posted one is let go of by its completion
     }
 
     // The bytes of a line go out back to back in one write when its LF comes (every line the
@@ -156,6 +182,14 @@ class Win32_Serial_Line : public Serial_Line {
     // time-out counts from when the last of them has gone out.
     qint64 Wire_Time_Us(qint64 count) const override { return Wire_Time_At_Rate_Us(count, baud_, parity_); }
 
+    // The posted read has its bytes, but its completion has not run: the system is in a loop of its
+    // own that does not run completions (a window dragged or resized), or the program's loop has
+    // not waited since.
+    bool Bytes_Held_Back() const override {
+        return read_posted_ && HasOverlappedIoCompleted(&read_->overlapped) &&
+               read_->overlapped.InternalHigh > 0;
+    }
+
     void Purge_Output() override {
         unsent_.clear();
         if (Is_Open())
@@ -164,8 +198,8 @@ class Win32_Serial_Line : public Serial_Line {
 
     // What has come and not been taken goes, and so does what the driver holds. The posted read
     // keeps running: cancelling it and waiting for the cancel took about 10 ms a time under Wine on
-    // a busy machine, before every request. What it may hold already came within the last read
-    // interval, no earlier than a byte that comes just after the discard would.
+    // a busy machine, before every request. What it may hold already came after the bytes it last
+    // brought, no earlier than a byte that comes just after the discard would.
     void Purge_Input() override {
         received_.clear();
         taken_ = 0;
@@ -189,10 +223,34 @@ class Win32_Serial_Line : public Serial_Line {
         Send_Unsent();
         if (!Is_Open())
             return;  // the device went away while the last bytes were written
-        Cancel_Read();
+        Let_Go_Of_Read();
         ::CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
         lock_.Release();
+    }
+
+    // From the read's completion, on this thread while its event loop waits.
+    void Read_Completed(DWORD error, DWORD moved) {
+        read_posted_ = false;
+        if (!Is_Open())
+            return;
+        if (Means_Device_Gone(error)) {
+            Went_Away();
+            return;
+        }
+        received_.append(read_->buffer, static_cast<qsizetype>(moved));
+        // The bytes are told before the next read is posted: an answer's last byte then reaches the
+        // session, which sends its next request at once. What comes meanwhile waits in the driver.
+        if (moved > 0) {
+            QPointer<Win32_Serial_Line> alive(this);
+            emit readyRead();
+            if (!alive)
+                return;
+            Post_Read();
+        } else {
+            // A driver that ended a read with nothing is asked again a moment later, not at once.
+            QTimer::singleShot(kEmpty_Read_Pause_Ms, this, &Win32_Serial_Line::Post_Read);
+        }
     }
 
   private:
@@ -205,91 +263,45 @@ class Win32_Serial_Line : public Serial_Line {
         ::ResetEvent(write_.hEvent);
         if (!::WriteFile(handle_, bytes.constData(), static_cast<DWORD>(bytes.size()), nullptr, &write_) &&
             ::GetLastError() != ERROR_IO_PENDING) {
-            Went_Away();
+            if (Means_Device_Gone(::GetLastError()))
+                Went_Away();
             return;
         }
         // The bytes take their wire time; a line held back by the far end waits out the write
         // time-out, which ends the write short, not as an error.
         DWORD moved = 0;
-        if (!::GetOverlappedResult(handle_, &write_, &moved, TRUE))
+        if (!::GetOverlappedResult(handle_, &write_, &moved, TRUE) && Means_Device_Gone(::GetLastError()))
             Went_Away();
     }
 
-    // Posts the next read; reads that complete at once are taken here, a few at most, and the rest
-    // in later turns of the loop, so a device that streams cannot hold the program here. Whether
-    // bytes were taken.
-    bool Post_Read() {
-        bool took = false;
-        for (int i = 0; i < kMost_Reads_Per_Turn; ++i) {
-            if (!Is_Open() || read_posted_)
-                return took;
-            ::ResetEvent(read_.hEvent);
-            if (!::ReadFile(handle_, buffer_, sizeof buffer_, nullptr, &read_)) {
-                if (::GetLastError() == ERROR_IO_PENDING) {
-                    read_posted_ = true;
-                    notifier_->setEnabled(true);
-                    return took;
-                }
-                Went_Away();
-                return took;
-            }
-            DWORD moved = 0;
-            if (!::GetOverlappedResult(handle_, &read_, &moved, FALSE)) {
-                Went_Away();
-                return took;
-            }
-            if (moved == 0) {
-                QTimer::singleShot(kEmpty_Read_Pause_Ms, this, &Win32_Serial_Line::Post_Read_And_Tell);
-                return took;
-            }
-            received_.append(buffer_, static_cast<qsizetype>(moved));
-            took = true;
-        }
-        QMetaObject::invokeMethod(this, &Win32_Serial_Line::Post_Read_And_Tell, Qt::QueuedConnection);
-        return took;
-    }
-
-    // From the event loop: readyRead may run the session at once.
-    void Post_Read_And_Tell() {
-        if (Post_Read())
-            emit readyRead();
-    }
-
-    // From inside a call of the session (the open): what was taken is told in
-    // the next turn of the loop, never from inside that call.
-    void Post_Read_Later_Tell() {
-        if (Post_Read())
-            QMetaObject::invokeMethod(this, &Serial_Line::readyRead, Qt::QueuedConnection);
-    }
-
-    void Read_Completed() {
-        if (!read_posted_ || !Is_Open())
+    // Posts the next read: for what the driver holds now, or else for the next byte that comes. It
+    // completes as soon as that is there (no read time-outs are set), and its completion runs on
+    // this thread while the event loop waits, without a hop through another thread.
+    void Post_Read() {
+        if (!Is_Open() || read_posted_)
             return;
-        notifier_->setEnabled(false);
-        read_posted_ = false;
-        DWORD moved = 0;
-        if (!::GetOverlappedResult(handle_, &read_, &moved, FALSE)) {
-            // After the open, every failure but a time-out means the device has gone (a USB
-            // converter pulled out reports one of several errors; a time-out completes the read
-            // short instead).
-            Went_Away();
+        DWORD errors = 0;
+        COMSTAT status{};
+        DWORD wanted = 1;
+        if (::ClearCommError(handle_, &errors, &status) && status.cbInQue > 0)
+            wanted = std::min<DWORD>(status.cbInQue, sizeof read_->buffer);
+        read_->overlapped = OVERLAPPED{};
+        if (!::ReadFileEx(handle_, read_->buffer, wanted, &read_->overlapped, Read_Done)) {
+            if (Means_Device_Gone(::GetLastError()))
+                Went_Away();
             return;
         }
-        received_.append(buffer_, static_cast<qsizetype>(moved));
-        const bool took = Post_Read() || moved > 0;
-        if (took)
-            emit readyRead();
+        read_posted_ = true;
     }
 
-    // Ends the posted read and waits for the system to let go of its buffer (on closing).
-    void Cancel_Read() {
+    // On closing: the posted read is cancelled and left to its completion, which frees it.
+    void Let_Go_Of_Read() {
         if (!read_posted_)
             return;
-        notifier_->setEnabled(false);
+        ::CancelIoEx(handle_, &read_->overlapped);
+        read_->owner = nullptr;
+        read_ = nullptr;
         read_posted_ = false;
-        ::CancelIoEx(handle_, &read_);
-        DWORD moved = 0;
-        ::GetOverlappedResult(handle_, &read_, &moved, TRUE);
     }
 
     void Went_Away() {
@@ -303,15 +315,22 @@ class Win32_Serial_Line : public Serial_Line {
     Device_Lock lock_;
     int baud_;
     Parity parity_;
-    OVERLAPPED read_{};
     OVERLAPPED write_{};
-    QWinEventNotifier* notifier_ = nullptr;
+    Posted_Read* read_ = nullptr;
     bool read_posted_ = false;
-    char buffer_[kQueue_Bytes];
     QByteArray received_;
     QByteArray unsent_;  // written, not yet handed to the system
     qsizetype taken_ = 0;
 };
+
+void CALLBACK Read_Done(DWORD error, DWORD moved, LPOVERLAPPED overlapped) {
+    auto* read = reinterpret_cast<Posted_Read*>(overlapped);
+    if (!read->owner) {
+        delete read;  // its line has closed
+        return;
+    }
+    read->owner->Read_Completed(error, moved);
+}
 
 // A device opened on a thread of its own, on its way to the thread that asked: closed on the way
 // when nobody takes it.

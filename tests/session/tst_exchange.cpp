@@ -253,6 +253,39 @@ class Tst_Exchange : public Session_Test {
         QCOMPARE(result->outcome, Outcome::Timed_Out);
     }
 
+    // An answer that came in time but that the line has not told yet (on Windows while a window is
+    // dragged) is taken when it is told, however late: it is no time-out.
+    void bytesHeldBackAtTheLimitAreNoTimeOut() {
+        auto dev = ports->Add("COM3");
+        openPort("COM3");
+        start("WHO=");
+        dev->held_back = true;
+        clock->Advance(201);
+        Settle_Events();
+        QVERIFY(!result);
+        QCOMPARE(clock->Wake_Time(), std::optional<qint64>(clock->Now_Ms() + 10));
+        clock->Advance(3000);  // the drag goes on
+        Settle_Events();
+        QVERIFY(!result);
+        dev->held_back = false;
+        dev->Deliver("OK\r\n");
+        Settle_Events();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Ok);
+        // Held back, then told nothing: the time-out stands at the next look.
+        result.reset();
+        start("WHO=");
+        dev->held_back = true;
+        clock->Advance(201);
+        Settle_Events();
+        QVERIFY(!result);
+        dev->held_back = false;
+        clock->Advance(10);
+        Settle_Events();
+        QVERIFY(result);
+        QCOMPARE(result->outcome, Outcome::Timed_Out);
+    }
+
     void timeOutIsDecidedOnTheClock() {
         settings->timeout_ms = 1000;
         session->Select_Port("COM9");  // absent: nothing ever arrives

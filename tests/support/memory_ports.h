@@ -32,6 +32,7 @@ class Memory_Device {
     void Deliver(const QByteArray& bytes);  // bytes that arrive from the device's side
     void Vanish();                          // the device goes away: an open line closes and says so
     QByteArray pending;                     // bytes waiting to be read
+    bool held_back = false;                 // bytes have come that the line has not told yet
     class Memory_Line* attached = nullptr;
 };
 
@@ -49,6 +50,7 @@ class Memory_Line : public Serial_Line {
     void Set_Rts(bool high) override;
     void Close() override;
     qint64 Wire_Time_Us(qint64 count) const override;
+    bool Bytes_Held_Back() const override { return device_->held_back; }
 
     void Notify();
     void Drop();  // the device went away
