@@ -328,7 +328,21 @@ class Tst_Data_File : public QObject {
         }
         QCOMPARE(form->Edit(3)->text(), QString("3.50"));
         QCOMPARE(fx->ctx().notices.errors, QStringList(3, error));
+        QCOMPARE(Error_Boxes().size(), 1);  // told in the box that shows already, not in a second one
+        QCOMPARE(Error_Boxes().first()->text(), error);
         QCOMPARE(Read_All(folder + '/' + kData), old);
+
+        // The close cannot save the settings either: once its own box is closed the program ends,
+        // without waiting for the row's box, which goes with it.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(!form->close());
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QCOMPARE(box->text(), "Unable to write to " + folder + "/Vevuvored_edizu.ini");
+        QCOMPARE(Error_Boxes().size(), 2);
+        box->accept();
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(Error_Boxes().isEmpty());
     }
 
     // A first start in a read-only folder: the settings dialog is shown modally to make the data
