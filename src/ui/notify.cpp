@@ -71,12 +71,12 @@ void Notices::Show_Row_Error(int row, const QString& text) {
     row_error_row_ = row;
     row_error_text_ = text;
     errors << text;
-    // One such box at a time: a later error is shown in the open box (or the one about to open),
-    // brought to the front, instead of in a second box.
+    // One such box at a time: a later error is shown in the open box (or the one about to open)
+    // instead of in a second box. The box stays above the main window, its owner, and is not raised:
+    // raising can activate it on some systems, and the keys must stay with the edit.
     row_box_text_ = text;
     if (row_box_) {
         row_box_->setText(text);
-        row_box_->raise();
         return;
     }
     if (row_box_asked_)
