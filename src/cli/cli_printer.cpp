@@ -132,6 +132,7 @@ int Exit_Status_For(Outcome outcome) {
             return Exit_Differs;
         case Outcome::Board_Error:
         case Outcome::Bad_Answer:
+        case Outcome::Undecided:  // "OK" or the identity where an answer belongs
             return Exit_Data_Error;
         default:
             return Exit_No_Board;

@@ -94,12 +94,12 @@ QString Outcome_Word(Outcome outcome) {
             return QStringLiteral("no-port");
         case Outcome::Board_Error:
         case Outcome::Bad_Answer:
+        case Outcome::Undecided:  // the board answered, with a line that cannot be taken for the step
             return QStringLiteral("data-error");
         case Outcome::Timed_Out:
         case Outcome::Bad_Checksum:
         case Outcome::Identity:
         case Outcome::Read_Answer:
-        case Outcome::Undecided:
             return QStringLiteral("connection-error");
     }
     return QStringLiteral("connection-error");

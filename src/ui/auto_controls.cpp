@@ -233,6 +233,18 @@ void TForm13::Show_Backlight_Group(bool shown) {
     const int buttons_bottom = buttons_top + ui_->Btn_Close_->height();
     ui_->TntStatusBar1->move(ui_->TntStatusBar1->x(), buttons_bottom + 5);
     setFixedSize(width(), buttons_bottom + 5 + ui_->TntStatusBar1->height());
+
+    // Resized while it shows, the dialog stays whole on the screen: it moves up as far as its new bottom
+    // needs. The settings dialog, when it stands below this one, moves along.
+    if (!isVisible())
+        return;
+    const Program_Context& a = ctx();
+    Place_Frame(this, frameGeometry().topLeft(), a.Form1);
+    if (a.Form2 && a.Form2->isVisible()) {
+        const QRect own = frameGeometry();
+        if (a.Form2->frameGeometry().top() > own.top())
+            Place_Frame(a.Form2, QPoint(a.Form2->frameGeometry().left(), own.top() + own.height()), a.Form1);
+    }
 }
 
 void TForm13::Refresh_Schedule() {

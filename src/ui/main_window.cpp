@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTime>
+#include <memory>
 
+#include "files/platform_error.h"
 #include "model/rounding.h"
 #include "ui/about.h"
 #include "ui/auto_controls.h"
@@ -171,25 +173,41 @@ void TForm1::About2Click() {
     box.exec();
 }
 
-void TForm1::FormClose() {
-    const Notice_Scope once(ctx().notices);
-    Run_Handler(ctx().notices, [this] { Save_Settings(ctx()); });
-    Run_Handler(ctx().notices, [this] { Save_Controller_Settings(ctx()); });
+// Saves the settings as the window closes; gives the texts of the saves that failed, each once.
+QStringList TForm1::FormClose() {
+    QStringList failed;
+    const auto save = [&failed](const auto& step) {
+        try {
+            step();
+        } catch (const Platform_Error& e) {
+            if (!failed.contains(e.text()))
+                failed << e.text();
+        }
+    };
+    save([this] { Save_Settings(ctx()); });
+    save([this] { Save_Controller_Settings(ctx()); });
     ctx().Closing = true;
+    return failed;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     Program_Context& a = ctx();
     if (!a.Closing) {
-        const qsizetype shown = a.notices.errors.size();
-        FormClose();
-        if (a.notices.errors.size() != shown) {
-            // A save failed: the program ends once the operator has closed the error box, not with it.
-            // The files are not tried again.
+        const QStringList failed = FormClose();
+        if (!failed.isEmpty()) {
+            // A save failed: the program ends once the operator has closed its error box, not with it,
+            // whatever an operation still running has shown already. The files are not tried again.
             event->ignore();
-            a.notices.After_Error_Boxes([this] { QTimer::singleShot(0, this, [this] { close(); }); });
+            auto open = std::make_shared<qsizetype>(failed.size());
+            for (const QString& text : failed)
+                a.notices.Show_Own_Application_Error(text, [this, open] {
+                    if (--*open == 0)
+                        QTimer::singleShot(0, this, [this] { close(); });
+                });
             return;
         }
     }
+    // The boxes of the row errors are no longer needed.
+    a.notices.Close_Row_Error_Box();
     event->accept();
 }

@@ -50,7 +50,7 @@ class TForm1 : public QMainWindow {
     void AutoControls1Click();
     void est1Click();
     void About2Click();
-    void FormClose();
+    QStringList FormClose();  // saves the settings at closing; the texts of the saves that failed
 
     int Startup_Runs = 0;  // how often the start-up step ran (once)
 

@@ -71,7 +71,29 @@ void Notices::Show_Row_Error(int row, const QString& text) {
     row_error_row_ = row;
     row_error_text_ = text;
     errors << text;
+    // One such box at a time: a later error is shown in the open box (or the one about to open)
+    // instead of in a second box. The box stays above the main window, its owner, and is not raised:
+    // raising can activate it on some systems, and the keys must stay with the edit.
+    row_box_text_ = text;
+    if (row_box_) {
+        row_box_->setText(text);
+        return;
+    }
+    if (row_box_asked_)
+        return;
+    row_box_asked_ = true;
     Show_Error_Box(text, Box_Kind::Aside);
+}
+
+void Notices::Close_Row_Error_Box() {
+    row_box_text_.clear();  // one asked for and not yet made is not made
+    if (row_box_)
+        row_box_->close();
+}
+
+void Notices::Show_Own_Application_Error(const QString& text, std::function<void()> closed) {
+    errors << text;
+    Show_Error_Box(text, Box_Kind::Modal, std::move(closed));
 }
 
 void Notices::Row_Edit_Ended(int row) {
@@ -100,16 +122,18 @@ bool Notices::Transport_Box_Showing() const {
 // The box is made in the next turn of the loop, when a modal dialog whose showing met the error
 // (the settings dialog writing the default data file) has become the modal window it goes above.
 void Notices::Show_Error_Box(const QString& text, Box_Kind kind, std::function<void()> closed) {
-    ++error_boxes_open_;
     QPointer<QWidget> typing = kind == Box_Kind::Aside ? QApplication::focusWidget() : nullptr;
     const auto show = [this, text, kind, typing, closed = std::move(closed)] {
-        QMessageBox* box = Make_Box(owner, text);
-        QObject::connect(box, &QDialog::finished, box, [this, closed] {
-            if (closed)
-                closed();
-            Error_Box_Closed();
-        });
         if (kind == Box_Kind::Aside) {
+            row_box_asked_ = false;
+            if (row_box_text_.isEmpty())
+                return;  // no longer wanted
+        }
+        QMessageBox* box = Make_Box(owner, kind == Box_Kind::Aside ? row_box_text_ : text);
+        if (closed)
+            QObject::connect(box, &QDialog::finished, box, closed);
+        if (kind == Box_Kind::Aside) {
+            row_box_ = box;
             // Beside the typing: neither modal nor activated, so the keys stay with the edit.
             box->setWindowModality(Qt::NonModal);
             box->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -124,25 +148,6 @@ void Notices::Show_Error_Box(const QString& text, Box_Kind kind, std::function<v
         QTimer::singleShot(0, owner, show);
     else
         show();
-}
-
-void Notices::Error_Box_Closed() {
-    if (error_boxes_open_ > 0)
-        --error_boxes_open_;
-    if (error_boxes_open_ > 0)
-        return;
-    auto waiting = std::move(after_error_boxes_);
-    after_error_boxes_.clear();
-    for (auto& done : waiting)
-        done();
-}
-
-void Notices::After_Error_Boxes(std::function<void()> done) {
-    if (error_boxes_open_ == 0) {
-        done();
-        return;
-    }
-    after_error_boxes_.push_back(std::move(done));
 }
 
 void Notices::Begin_Scope() {

@@ -43,6 +43,8 @@ class TestCliOutput : public QObject {
     void textReport_data();
     void textReport();
     void jsonReport();
+    void statusAndWord_data();
+    void statusAndWord();
     void refusals_data();
     void refusals();
     void helpListsEveryCommand();
@@ -118,6 +120,41 @@ void TestCliOutput::jsonReport() {
     QCOMPARE(n["error"].toString(), QStringLiteral("no board answers on any port"));
     QVERIFY(n["rows"].toArray().isEmpty());
     QVERIFY(n["settings"].toArray().isEmpty());
+}
+
+// The exit status and the outcome word of each way an operation ends, as the README's table has them.
+// An answer that cannot be taken is a data error whichever command met it: "OK" or the identity where
+// the read answer belongs ends a read or a send's first reading undecided, and a verify with a bad
+// answer; both are status 4.
+void TestCliOutput::statusAndWord_data() {
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("status");
+    QTest::newRow("ok") << Outcome::Ok << "ok" << 0;
+    QTest::newRow("no board") << Outcome::No_Port << "no-port" << 3;
+    QTest::newRow("no answer") << Outcome::Timed_Out << "connection-error" << 3;
+    QTest::newRow("damaged answer") << Outcome::Bad_Checksum << "connection-error" << 3;
+    QTest::newRow("ERROR") << Outcome::Board_Error << "data-error" << 4;
+    QTest::newRow("bad answer") << Outcome::Bad_Answer << "data-error" << 4;
+    QTest::newRow("OK where the answer belongs") << Outcome::Undecided << "data-error" << 4;
+    QTest::newRow("differs") << Outcome::Differs << "differs" << 5;
+}
+
+void TestCliOutput::statusAndWord() {
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, word);
+    QFETCH(int, status);
+    QCOMPARE(Exit_Status_For(outcome), status);
+    QCOMPARE(Outcome_Word(outcome), word);
+    if (outcome == Outcome::Ok || outcome == Outcome::No_Port)
+        return;
+    // The failure as each command words it, and the one JSON object of a read.
+    const Cli_Output read = Report_Output(Report(Cli_Command::Read, outcome, std::nullopt), false);
+    QCOMPARE(read.err, QStringList{"reading COM3: " + word});
+    const Cli_Output send = Report_Output(Report(Cli_Command::Send, outcome, std::nullopt), false);
+    QCOMPARE(send.err, QStringList{"sending to COM3: " + word});
+    const Cli_Output json = Report_Output(Report(Cli_Command::Read, outcome, std::nullopt), true);
+    QCOMPARE(QJsonDocument::fromJson(json.out.value(0).toUtf8()).object()["outcome"].toString(), word);
 }
 
 void TestCliOutput::refusals_data() {

@@ -139,6 +139,32 @@ class Tst_Data_File : public QObject {
         QVERIFY(device->lines.isEmpty());
     }
 
+    // The same file found at start-up: the error is shown once, the rows keep what they showed, the
+    // file keeps its bytes and nothing is sent.
+    void utf16FileAtStartupIsNotLoaded() {
+        Write_All(fx->path("Vevuvored_edizu.ini"), "[Settings]\r\nSend_If_Changed=1\r\n");
+        const QByteArray utf16 = QByteArrayLiteral(
+            "\xFF\xFE"
+            "2\0.\0"
+            "6\0"
+            "5\0\r\0\n\0");
+        Write_All(data(), utf16);
+        TForm1* form = fx->form1();
+        const QStringList before = Row_Texts(form);
+        fx->start();
+        QTRY_COMPARE(Error_Boxes().size(), 1);
+        Spin_Events(200);
+        fx->wait_idle();
+        QCOMPARE(fx->ctx().notices.errors, QStringList{"Unable to read " + QDir::toNativeSeparators(data()) +
+                                                       ": it holds NUL bytes (is it saved as UTF-16?)"});
+        QCOMPARE(Error_Boxes().size(), 1);
+        QCOMPARE(Row_Texts(form), before);
+        QCOMPARE(Board_Values(fx->ctx()), before);
+        QCOMPARE(Read_All(data()), utf16);
+        QCOMPARE(uploads, 0);
+        QVERIFY(device->lines.isEmpty());
+    }
+
     // With "Send_If_Changed" on, Read is pressed, and while "READ=" waits the data file is loaded with
     // new prices: the load wins. The board's older values go neither into the rows nor into the file,
     // and the upload that the load asked for sends the loaded prices.
@@ -328,7 +354,21 @@ class Tst_Data_File : public QObject {
         }
         QCOMPARE(form->Edit(3)->text(), QString("3.50"));
         QCOMPARE(fx->ctx().notices.errors, QStringList(3, error));
+        QCOMPARE(Error_Boxes().size(), 1);  // told in the box that shows already, not in a second one
+        QCOMPARE(Error_Boxes().first()->text(), error);
         QCOMPARE(Read_All(folder + '/' + kData), old);
+
+        // The close cannot save the settings either: once its own box is closed the program ends,
+        // without waiting for the row's box, which goes with it.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(!form->close());
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QCOMPARE(box->text(), "Unable to write to " + folder + "/Vevuvored_edizu.ini");
+        QCOMPARE(Error_Boxes().size(), 2);
+        box->accept();
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(Error_Boxes().isEmpty());
     }
 
     // A first start in a read-only folder: the settings dialog is shown modally to make the data

@@ -2,6 +2,7 @@
 // main window stands, and stay whole on its screen. The windows stand on a screen of 1280 x 800 with
 // window frames, as on a desktop.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -102,6 +103,41 @@ class Tst_Dialog_Placement : public QObject {
         frame = settings()->frameGeometry();
         QCOMPARE(frame.bottom(), screen().bottom());
         QVERIFY(screen().contains(frame));
+    }
+
+    // "Backlight control" grows the automatic controls dialog by its backlight group while it shows: it
+    // stays whole on the screen, moving up as far as its new bottom needs, and the settings dialog,
+    // when it stands below, moves down along with it, as far as the screen has room for it.
+    void grownByTheBacklightGroupStaysWhole() {
+        QCheckBox* backlight = settings()->ui()->CheckBox9;
+        backlight->setChecked(false);
+        main()->move(20, 200);
+        main()->show();
+        settings()->show();
+        settings()->ui()->TntCheckBox1->setChecked(true);
+        autos()->show();
+        QRect frame = autos()->frameGeometry();
+        QCOMPARE(frame.bottom(), screen().bottom());
+        backlight->setChecked(true);
+        frame = autos()->frameGeometry();
+        QVERIFY2(screen().contains(frame), qPrintable(QString("%1 %2").arg(frame.top()).arg(frame.bottom())));
+        QCOMPARE(frame.bottom(), screen().bottom());
+        autos()->hide();
+        settings()->hide();
+        settings()->ui()->TntCheckBox1->setChecked(false);
+
+        // Shown first, it stands at the main window's top, the settings dialog below it.
+        backlight->setChecked(false);
+        autos()->show();
+        settings()->show();
+        const int shorter = autos()->frameGeometry().height();
+        backlight->setChecked(true);
+        frame = autos()->frameGeometry();
+        QVERIFY(frame.height() > shorter);
+        QCOMPARE(frame.top(), main()->frameGeometry().top());
+        const QRect below = settings()->frameGeometry();
+        QCOMPARE(below.top(), qMin(frame.bottom() + 1, screen().bottom() + 1 - below.height()));
+        QVERIFY(screen().contains(below));
     }
 };
 

@@ -131,6 +131,64 @@ class Tst_Error_Dialogs : public QObject {
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // The same, asked for by the program itself: a Read that ends in "Data error" reloads the rows as
+    // its report says, and the data file changed since it was last sent (a till wrote new prices), so
+    // the reload asks for an upload. It waits behind the reading error dialog: nothing goes on the line
+    // and no box opens over the dialog; once the dialog is closed the upload runs once, with the rows
+    // the reload took.
+    void readsOwnReloadUploadWaitsForItsDialog() {
+        Scripted_Board scripted;
+        fx->ctx().settings.attempts = 1;
+        fx->ctx().settings.timeout_ms = 300;
+        fx->form1()->Load1Click();  // the rows as the data file holds them, taken as sent
+        fx->ctx().settings.send_if_changed = true;
+        scripted.answers["READ"] = {"ERROR\r\n", Scripted_Board::kAsBoard};
+        scripted.Attach(fx->ports, "COM3");
+        Write_All(fx->path("Tablo_data.tbl"), QByteArray("2.650\r\n3.100\r\n").repeated(5));
+        Board_Session* session = fx->program->session.get();
+
+        fx->form1()->Btn_Read_Click();
+        QTRY_VERIFY(fx->ctx().Form10->isVisible());
+        QCOMPARE(fx->form1()->Status(0), QString("Data error"));
+        QCOMPARE(QApplication::activeModalWidget(), fx->ctx().Form10);
+        QVERIFY(session->Upload_Waiting());
+        const QString reloaded = fx->form1()->Edit(1)->text();
+        QVERIFY(reloaded.startsWith("2.65"));
+
+        const auto written = [&scripted] {
+            int n = 0;
+            for (int count : std::as_const(scripted.writes))
+                n += count;
+            return n;
+        };
+        const int before = written();
+        const auto shown_dialogs = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && qobject_cast<QDialog*>(w))
+                    ++n;
+            return n;
+        };
+        Spin_Events(400);
+        QVERIFY(session->Upload_Waiting());
+        QVERIFY(!session->Busy());
+        QCOMPARE(written(), before);  // nothing on the line while the dialog shows
+        QCOMPARE(scripted.writes.value("SEND"), 0);
+        QCOMPARE(QApplication::activeModalWidget(), fx->ctx().Form10);
+        QCOMPARE(shown_dialogs(), 1);
+        QCOMPARE(fx->ctx().notices.transport_boxes, 0);
+
+        QTest::mouseClick(fx->ctx().Form10->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        fx->wait_idle();
+        QCOMPARE(scripted.writes.value("SEND"), 1);
+        QVERIFY(scripted.fields.at(0).startsWith(reloaded.toLatin1()));
+        QCOMPARE(fx->form1()->Status(0), QString("Sent OK"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(shown_dialogs(), 0);
+        Spin_Events(100);
+        QCOMPARE(scripted.writes.value("SEND"), 1);  // once
+    }
+
     void aboutIsMadeForEachShowing() {
         QStringList seen;
         int boxes = 0;

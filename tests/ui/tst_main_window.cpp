@@ -8,6 +8,7 @@
 #include "fixtures.h"
 #include "memory_ports.h"
 #include "session/board_session.h"
+#include "session_fakes.h"
 #include "ui/program_context.h"
 #include "ui_tform1.h"
 #include "ui_tform2.h"
@@ -140,6 +141,51 @@ class Tst_Main_Window : public QObject {
         box->accept();
         QTRY_VERIFY(!form->isVisible());
         QCOMPARE(fx->ctx().notices.errors.size(), 1);  // not tried again
+        QCOMPARE(Read_All(folder + "/Vevuvored_edizu.ini"), old);
+    }
+
+    // A close while an upload waits for its read-back, after the upload's own settings save has failed
+    // and been shown: the close's save fails with the same text, and that failure is shown all the
+    // same (the operation's box said nothing about the close); the program ends once it is closed.
+    void failedSaveAtClosingIsShownDuringAnUpload() {
+        const QString folder = fx->path("ro");
+        Scratch_Mount mount(folder);
+        if (!mount.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        fx->ctx().Program_Dir = folder + '/';
+        const QByteArray old = "[Settings]\r\nSend_If_Changed=1\r\n";
+        Write_All(folder + "/Vevuvored_edizu.ini", old);
+        Write_All(folder + "/Tablo_data.tbl", QByteArray("0.000\r\n").repeated(10));
+        Scripted_Board board;
+        board.answers["READ"] = {Scripted_Board::kHold};
+        board.Attach(fx->ports, "COM3");
+        fx->start();
+        fx->ctx().settings.attempts = 1;
+        fx->ctx().settings.timeout_ms = 20000;
+        QVERIFY(mount.makeReadOnly());
+        QApplication::setQuitOnLastWindowClosed(false);
+        TForm1* form = fx->form1();
+        form->show();
+        const QString error = "Unable to write to " + folder + "/Vevuvored_edizu.ini";
+
+        form->Upload_Values();                        // Write
+        QTRY_COMPARE(board.writes.value("READ"), 1);  // the read-back waits for the board
+        QTRY_COMPARE(fx->ctx().notices.errors, QStringList{error});
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->accept();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(fx->program->session->Busy());
+
+        QVERIFY(!form->close());  // the close waits for its own box
+        QCOMPARE(fx->ctx().notices.errors, QStringList(2, error));
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QCOMPARE(box->text(), error);
+        Spin_Events(50);
+        QVERIFY(form->isVisible());
+        box->accept();
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(fx->ctx().notices.errors.size(), 2);
         QCOMPARE(Read_All(folder + "/Vevuvored_edizu.ini"), old);
     }
 };

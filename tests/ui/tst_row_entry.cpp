@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QSignalBlocker>
 #include <QTest>
@@ -58,6 +59,40 @@ Ink Ink_Of(QWidget* control) {
         }
     }
     return ink;
+}
+
+// The colour a control's text is drawn in: of the pixels inside its frame (inset from each edge), the one
+// that stands farthest from the control's background, its most frequent colour.
+QColor Text_Colour(QWidget* control, int inset) {
+    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = inset; y < image.height() - inset; ++y)
+        for (int x = inset; x < image.width() - inset; ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    QRgb ink = background;
+    int farthest = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QRgb c = it.key();
+        const int distance = qAbs(qRed(c) - qRed(background)) + qAbs(qGreen(c) - qGreen(background)) +
+                             qAbs(qBlue(c) - qBlue(background));
+        if (distance > farthest) {
+            farthest = distance;
+            ink = c;
+        }
+    }
+    return QColor(ink);
+}
+
+// How far two colours stand apart: the largest difference of a channel.
+int Colour_Distance(const QColor& a, const QColor& b) {
+    return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
 }
 
 }  // namespace
@@ -276,25 +311,41 @@ class Tst_Row_Entry : public QObject {
     }
 
     // As drawn: an enabled row's name is navy and its price maroon; a disabled row's name and price are
-    // grey; switched on again, the row takes its colours back.
+    // drawn in the palette's colour for disabled text (grey, not merely uncoloured: black would not
+    // do); switched on again, the row takes its colours back.
     void disabledRowIsDrawnGrey() {
         TForm1* form = fx->form1();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         auto check = [form](int row, bool enabled) {
-            const Ink name = Ink_Of(form->Name_Label(row));
-            const Ink price = Ink_Of(form->Edit(row));
-            const QString seen = QString("row %1: name %2 %3, price %4 %5")
+            QLabel* label = form->Name_Label(row);
+            QLineEdit* edit = form->Edit(row);
+            const Ink name = Ink_Of(label);
+            const Ink price = Ink_Of(edit);
+            const QColor name_colour = Text_Colour(label, 0);
+            const QColor price_colour = Text_Colour(edit, 3);  // inside the edit's frame
+            const QString seen = QString("row %1: name %2 %3 %4, price %5 %6 %7")
                                      .arg(row)
                                      .arg(name.channel)
                                      .arg(name.strength)
+                                     .arg(name_colour.name())
                                      .arg(price.channel)
-                                     .arg(price.strength);
+                                     .arg(price.strength)
+                                     .arg(price_colour.name());
             if (enabled) {
                 QVERIFY2(name.channel == 'b' && name.strength > 80, qPrintable(seen));
                 QVERIFY2(price.channel == 'r' && price.strength > 80, qPrintable(seen));
             } else {
-                QVERIFY2(name.strength < 30 && price.strength < 30, qPrintable(seen));
+                // The application's palette: a widget's own palette takes what its style sheet says.
+                const QPalette palette = QApplication::palette();
+                const QColor grey_name = palette.color(QPalette::Disabled, QPalette::WindowText);
+                const QColor grey_price = palette.color(QPalette::Disabled, QPalette::Text);
+                // Disabled text stands clearly apart from ordinary text.
+                QVERIFY(Colour_Distance(grey_name, palette.color(QPalette::Active, QPalette::WindowText)) >
+                        60);
+                QVERIFY(Colour_Distance(grey_price, palette.color(QPalette::Active, QPalette::Text)) > 60);
+                QVERIFY2(Colour_Distance(name_colour, grey_name) < 24, qPrintable(seen));
+                QVERIFY2(Colour_Distance(price_colour, grey_price) < 24, qPrintable(seen));
             }
         };
         QCOMPARE(form->Name_Label(3)->text(), QString("REGULAR"));
