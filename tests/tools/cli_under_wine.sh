@@ -7,14 +7,13 @@
 # anything. Given the Windows serial line's own test program,
 # it runs it against the board on COM5 and one on COM6 that drops its line after one answer.
 #
-#   cli_under_wine.sh WINDOWS_CLI_EXE LINUX_BUILD_DIR QT_WINDOWS_BIN_DIR [SOURCE_DIR [LINE_TEST_EXE]]
+#   cli_under_wine.sh WINDOWS_CLI_EXE LINUX_BUILD_DIR QT_WINDOWS_BIN_DIR [LINE_TEST_EXE]
 set -uo pipefail
 
 win_cli=$1
 linux_build=$2
 qt_bin=$3
-source_dir=${4:-}
-line_test=${5:-}
+line_test=${4:-}
 board_sim=$linux_build/tools/board_sim/board_sim
 linux_cli=$linux_build/morvane-cli
 . "$(dirname "$0")/wine_com_ports.sh"
@@ -128,10 +127,8 @@ grep -q ' connect ok ' "$work/watch.out" || fail "the watch did not take the por
 busy_status=$?
 if [ "$busy_status" = 3 ] && grep -q 'port busy' "$work/busy.err"; then
   echo "a second holder: status 3, port busy"
-elif [ -n "$source_dir" ] && [ ! -f "$source_dir/src/session/device_lock_win.cpp" ]; then
-  echo "WAITING: a second holder got status $busy_status without \"port busy\": the Windows device lock is not built yet"
 else
-  fail "a second holder got status $busy_status: $(cat "$work/busy.err")"
+  fail "a second holder got status $busy_status, not 3 with \"port busy\": $(cat "$work/busy.err")"
 fi
 kill "$holder_pid" 2>/dev/null
 wait "$holder_pid" 2>/dev/null
