@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs (morvane.exe, morvane-cli.exe) and their test programs with MinGW-w64
 # into build-windows/, then packs Morvane-VERSION-win64.zip and Morvane-VERSION-setup.exe there.
-# With --test it then runs the test programs and the package checks under Wine through CTest.
+# With --test it then runs the test programs and the package checks under Wine through CTest (building
+# first the Linux simulated board and command in build/ that the end-to-end test uses).
 # Sets itself up: installs the Debian packages it needs and unpacks the prebuilt Qt for Windows from
 # ../shared/toolchains/ into the build folder (the archive is checked, never changed).
 # Warnings are errors when CI=true.
@@ -52,5 +53,10 @@ cmake --build "$dir" -j"$(nproc)" >&2
 cmake --build "$dir" --target package_windows >&2
 
 if ((run_tests)); then
+  # The end-to-end test runs the Windows command against the simulated board, a Linux program, and
+  # compares each step with the Linux command: both come from the Linux build in build/, made (or
+  # brought up to date) here so that the tests need no earlier step.
+  bash scripts/setup.sh >&2
+  bash scripts/build.sh board_sim morvane_cli >/dev/null
   ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
 fi

@@ -47,7 +47,9 @@ Section "Morvane"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
-  ; The Start-menu entry starts the program in its own folder (the output path above).
+  ; The Start-menu entry starts the program in its own folder: a shortcut's working folder is the
+  ; output path at the moment it is made, so it is set right here, whatever the steps above did.
+  SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\morvane.exe" "" "$INSTDIR\morvane.exe" 0 SW_SHOWNORMAL "" "Morvane price board uploader"
 
   ; Listed among the installed apps, for this user.

@@ -21,4 +21,7 @@ struct Port_Names {
 
     // The default table's devices from COM3 on, given what /dev holds (for the table above).
     static QStringList Default_Order_From(const QStringList& dev_entries);
+
+    // The n of a name written as the program writes it, "COM1" to "COM256"; 0 for any other text.
+    static int Number_Of(const QString& name);
 };

@@ -1,8 +1,8 @@
 // The section "Controller" of the settings file: the copy of the controller's own settings.
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
+#include "files/file_write.h"
 #include "files/ini_codec.h"
 #include "files/platform_error.h"
 #include "files/settings_codec.h"
@@ -37,20 +37,14 @@ Ini_Document Read_Settings_File(const QString& path, Unreadable unreadable) {
     return Ini_Document::Parse(file.readAll());
 }
 
-void Write_Settings_File(const QString& path, const Ini_Document& doc) {
-    QSaveFile file(path);
-    const QByteArray bytes = doc.Serialize();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Platform_Error(QStringLiteral("Unable to write to ") + path);
-}
-
 }  // namespace
 
 void Save_Controller_Settings(Program_Context& a) {
     const QString path = Settings_Path(a);
     Ini_Document doc = Read_Settings_File(path, Unreadable::Raise);
     Write_Controller_Section(doc, a.settings.controller);
-    Write_Settings_File(path, doc);
+    // A reader holding the file for a moment (the command's watch, a virus scanner) is waited for.
+    Write_File_Whole(path, doc.Serialize());
 }
 
 void Load_Controller_Settings(Program_Context& a) {

@@ -1,19 +1,19 @@
 #!/bin/bash
 # morvane-cli.exe under Wine through Windows' own serial stack, against the simulated board on a
-# pseudo-terminal that a Wine prefix of this test's own maps as COM5. Each step runs the Windows
+# pseudo-terminal that a Wine prefix of this test's own registers as COM5. Each step runs the Windows
 # command and then the Linux one on the same board, and both must end alike: the same exit status,
 # the same output, the same uploads.log line (its time aside). Then a second Windows command on the
-# port that the first holds must get "port busy". Given the Windows serial line's own test program,
+# port that the first holds must get "port busy", and "ports" must list COM5 without sending it
+# anything. Given the Windows serial line's own test program,
 # it runs it against the board on COM5 and one on COM6 that drops its line after one answer.
 #
-#   cli_under_wine.sh WINDOWS_CLI_EXE LINUX_BUILD_DIR QT_WINDOWS_BIN_DIR [SOURCE_DIR [LINE_TEST_EXE]]
+#   cli_under_wine.sh WINDOWS_CLI_EXE LINUX_BUILD_DIR QT_WINDOWS_BIN_DIR [LINE_TEST_EXE]
 set -uo pipefail
 
 win_cli=$1
 linux_build=$2
 qt_bin=$3
-source_dir=${4:-}
-line_test=${5:-}
+line_test=${4:-}
 board_sim=$linux_build/tools/board_sim/board_sim
 linux_cli=$linux_build/morvane-cli
 . "$(dirname "$0")/wine_com_ports.sh"
@@ -46,7 +46,7 @@ fail() {
 wine_prefix_start "$work"
 start_board_sim "$board_sim" "$work/ports" 5 --pace --state "$work/state" --log "$work/requests.log"
 pids+=("$board_pid")
-wine_map_port 5 "$board_pty"
+wine_register_port 5 "$board_pty"
 wine_only_our_ports
 
 program_folders "$work" "$board_pty"
@@ -96,15 +96,23 @@ wine_only_our_ports
 grep -q '^row1=2.7500$' "$work/state" || fail "send --port com5 did not reach the board: $(cat "$work/state")"
 tail -n 1 "$work/win/uploads.log" | grep -q '"port":"COM5"' || fail "--port com5 is not logged as COM5"
 
-# The ports Windows knows, listed without opening any: one JSON object, status 0, and the board
-# saw nothing of it.
+# The ports Windows knows, listed without opening any: status 0, the board's COM5 among them by its
+# name and COM9, which does not exist, not; and the board saw nothing of it. (Wine lists the
+# /dev/ttyS* that it found too, as COM1 and on: their links are gone, so nothing can open them.)
 requests_before=$(wc -l <"$work/requests.log")
 wine_only_our_ports
 "$wine" "$win_cli" ports --json --dir "$(win_path "$work/win")" >"$work/ports.out" 2>&1 ||
   fail "ports --json: $(cat "$work/ports.out")"
-tr -d '\r' <"$work/ports.out" | python3 -c 'import json, sys; d = json.load(sys.stdin); assert isinstance(d["ports"], list)' ||
-  fail "ports --json printed: $(cat "$work/ports.out")"
+tr -d '\r' <"$work/ports.out" |
+  python3 -c 'import json, sys; n = [p["name"] for p in json.load(sys.stdin)["ports"]]; assert "COM5" in n and "COM9" not in n' ||
+  fail "ports --json lists no COM5, or COM9 too: $(cat "$work/ports.out")"
+"$wine" "$win_cli" ports --dir "$(win_path "$work/win")" >"$work/ports.out" 2>&1 ||
+  fail "ports: $(cat "$work/ports.out")"
+tr -d '\r' <"$work/ports.out" | grep -q '^COM5 ' || fail "ports does not list COM5: $(cat "$work/ports.out")"
+tr -d '\r' <"$work/ports.out" | grep -q '^COM9 ' && fail "ports lists COM9: $(cat "$work/ports.out")"
+sleep 0.5  # a request sent would be in the board's log by now
 [ "$(wc -l <"$work/requests.log")" = "$requests_before" ] || fail "listing the ports reached the board"
+echo "ports: $(tr -d '\r' <"$work/ports.out" | tr '\n' ';')"
 
 # One holder of the board: while a watch holds COM5, a send gets "port busy" (status 3).
 wine_only_our_ports
@@ -119,10 +127,8 @@ grep -q ' connect ok ' "$work/watch.out" || fail "the watch did not take the por
 busy_status=$?
 if [ "$busy_status" = 3 ] && grep -q 'port busy' "$work/busy.err"; then
   echo "a second holder: status 3, port busy"
-elif [ -n "$source_dir" ] && [ ! -f "$source_dir/src/session/device_lock_win.cpp" ]; then
-  echo "WAITING: a second holder got status $busy_status without \"port busy\": the Windows device lock is not built yet"
 else
-  fail "a second holder got status $busy_status: $(cat "$work/busy.err")"
+  fail "a second holder got status $busy_status, not 3 with \"port busy\": $(cat "$work/busy.err")"
 fi
 kill "$holder_pid" 2>/dev/null
 wait "$holder_pid" 2>/dev/null

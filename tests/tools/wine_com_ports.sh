@@ -6,6 +6,10 @@
 #                               then removes every com* link: wineboot maps com1 to /dev/ttyS0,
 #                               the machine's console line, which no program here may open
 #   wine_map_port N DEVICE      maps COMn to DEVICE (a pseudo-terminal)
+#   wine_register_port N DEVICE maps COMn to DEVICE as a port Windows knows: entered in the prefix's
+#                               port registry, then the wineserver restarted so that Wine's port driver
+#                               creates it and lists it among the system's COM ports; every other com*
+#                               link that the driver makes (for the /dev/ttyS* it finds) is removed
 #   wine_only_our_ports         stops the script when the prefix maps any port but ours
 #   wine_prefix_stop            ends the wineserver and every program of the prefix
 #   win_path PATH               a Linux path as Wine's Z: drive names it
@@ -47,6 +51,33 @@ wine_prefix_stop() {
 wine_map_port() {
   ln -s "$2" "$WINEPREFIX/dosdevices/com$1"
   wine_ports="$wine_ports com$1"
+}
+
+wine_register_port() {
+  local n=$1 device=$2 reg
+  reg=$(mktemp --suffix=.reg -p "$(dirname "$WINEPREFIX")")
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n"COM%d"="%s"\r\n' \
+    "$n" "$device" >"$reg"
+  "$wine" regedit /S "$(win_path "$reg")" >/dev/null 2>&1
+  rm -f "$reg"
+  # The port driver reads the registry when the services start, with a new wineserver.
+  "$wineserver" -k >/dev/null 2>&1
+  "$wineserver" -w >/dev/null 2>&1
+  "$wineserver" -p >/dev/null 2>&1
+  "$wine" wineboot >/dev/null 2>&1
+  local link
+  for link in "$WINEPREFIX"/dosdevices/com*; do
+    [ -L "$link" ] || continue
+    case " $wine_ports " in
+      *" ${link##*/} "*) ;;
+      *) [ "${link##*/}" = "com$n" ] || rm -f "$link" ;;
+    esac
+  done
+  if [ "$(readlink "$WINEPREFIX/dosdevices/com$n")" != "$device" ]; then
+    echo "Wine did not map the registered COM$n to $device"
+    exit 1
+  fi
+  wine_ports="$wine_ports com$n"
 }
 
 wine_only_our_ports() {

@@ -1,6 +1,8 @@
 // The section "Controller" of the settings file: what a save writes, what a load brings back.
 #include <QProcess>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "board/settings_line.h"
 #include "files/ini_codec.h"
@@ -238,6 +240,40 @@ class Tst_Controller_Section : public QObject {
         QVERIFY(fx->ctx().Starting);  // the fixture's program is still starting up
         Save_Controller_Settings(fx->ctx());
         QVERIFY(Ini_Document::Parse(Read_All(iniPath())).text("Controller", "Morning_Time").has_value());
+    }
+
+    // A reader that holds the file for a moment as the save replaces it (the command's watch, a
+    // virus scanner; Windows refuses to replace a file held so): the save waits for it to let go.
+    void saveWaitsForAReaderToLetGo() {
+        Write_All(iniPath(), "[Settings]\r\nAttempts=3\r\n");
+        chooseEverything();
+        std::atomic<int> reader_state{0};  // 1: holding the file, 2: could not open it
+        std::thread reader([&reader_state, path = iniPath()] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                reader_state = 2;
+                return;
+            }
+            reader_state = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        while (reader_state == 0)
+            std::this_thread::yield();
+
+        QString raised;
+        try {
+            Save_Controller_Settings(fx->ctx());
+        } catch (const Platform_Error& e) {
+            raised = e.text();
+        }
+        reader.join();
+        QCOMPARE(reader_state.load(), 1);
+        QCOMPARE(raised, QString());
+        const Ini_Document doc = Ini_Document::Parse(Read_All(iniPath()));
+        QCOMPARE(doc.text("Controller", "ON_Time"), QByteArray("19:45:30"));
+        QCOMPARE(doc.integer("Settings", "Attempts"), 3);
+        QCOMPARE(QDir(fx->dir()).entryList({"Vevuvored_edizu.ini*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"Vevuvored_edizu.ini"});
     }
 
     void failedWriteRaisesAndKeepsTheFile() {

@@ -148,6 +148,10 @@ class Tst_Text_Room : public QObject {
             w = about.get();
         }
         QVERIFY(w);
+        // A run at a display scaling (QT_SCALE_FACTOR) names it here too, so a scaling that did not
+        // reach the program fails instead of measuring at 100 %.
+        if (qEnvironmentVariableIsSet("MORVANE_TEST_SCALE"))
+            QCOMPARE(w->devicePixelRatioF(), qEnvironmentVariable("MORVANE_TEST_SCALE").toDouble());
         if (name == "TForm11")
             fx->form1()->est1Click();  // the test dialog takes its width from the main window
         QStringList lines;

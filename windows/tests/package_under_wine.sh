@@ -78,10 +78,29 @@ installed="$user_dir/AppData/Local/Programs/Morvane"
 for f in morvane.exe morvane-cli.exe Uninstall.exe Qt6Core.dll platforms/qwindows.dll licenses/Qt-LGPL-3.txt; do
   [ -f "$installed/$f" ] || fail "not installed: $f"
 done
-[ -f "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Morvane.lnk" ] || fail "no Start-menu entry"
+lnk="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Morvane.lnk"
+[ -f "$lnk" ] || fail "no Start-menu entry"
 Wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane' /v UninstallString \
   >"$tmp/reg.txt" 2>&1 || fail "no uninstall entry: $(cat "$tmp/reg.txt")"
-echo "PASS: installed per user, with a Start-menu entry and an uninstall entry"
+# The entry starts the program in its folder: the shortcut's working folder is the install folder
+# (as the uninstall entry names it), a string of its own in the .lnk: its length in characters (Wine
+# counts a closing NUL, Windows does not), then the characters in UTF-16 (or ANSI). The program's own
+# path, held there too, is longer.
+Wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane' /v InstallLocation \
+  >"$tmp/reg.txt" 2>&1 || fail "no install location: $(cat "$tmp/reg.txt")"
+install_location=$(tr -d '\r' <"$tmp/reg.txt" | sed -n 's/^ *InstallLocation *REG_SZ *//p')
+[ -n "$install_location" ] || fail "no install location: $(cat "$tmp/reg.txt")"
+python3 - "$lnk" "$install_location" <<'PY' || fail "the Start-menu entry does not start in $install_location"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+folder = sys.argv[2]
+forms = [struct.pack("<H", len(folder)) + folder.encode("utf-16-le"),
+         struct.pack("<H", len(folder) + 1) + folder.encode("utf-16-le") + b"\0\0",
+         struct.pack("<H", len(folder)) + folder.encode("latin-1", "replace"),
+         struct.pack("<H", len(folder) + 1) + folder.encode("latin-1", "replace") + b"\0"]
+sys.exit(0 if any(form in data for form in forms) else 1)
+PY
+echo "PASS: installed per user, with a Start-menu entry that starts in $install_location and an uninstall entry"
 
 # The station's files, then an upgrade over them.
 station_files=(Vevuvored_edizu.ini Tablo_data.tbl Shedule.shd uploads.log)
