@@ -2,7 +2,7 @@
 # Cross-builds the Windows programs (morvane.exe, morvane-cli.exe) and their test programs with MinGW-w64
 # into build-windows/, then packs Morvane-VERSION-win64.zip and Morvane-VERSION-setup.exe there.
 # With --test it then runs the test programs and the package checks under Wine through CTest (building
-# first the Linux simulated board and command in build/ that the end-to-end test uses).
+# first the Linux simulated board and command in build/ that the end-to-end tests use).
 # Sets itself up: installs the Debian packages it needs and unpacks the prebuilt Qt for Windows from
 # ../shared/toolchains/ into the build folder (the archive is checked, never changed).
 # Warnings are errors when CI=true.
