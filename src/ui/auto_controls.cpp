@@ -234,17 +234,10 @@ void TForm13::Show_Backlight_Group(bool shown) {
     ui_->TntStatusBar1->move(ui_->TntStatusBar1->x(), buttons_bottom + 5);
     setFixedSize(width(), buttons_bottom + 5 + ui_->TntStatusBar1->height());
 
-    // Resized while it shows, the dialog stays whole on the screen: it moves up as far as its new bottom
-    // needs. The settings dialog, when it stands below this one, moves along.
-    if (!isVisible())
-        return;
-    const Program_Context& a = ctx();
-    Place_Frame(this, frameGeometry().topLeft(), a.Form1);
-    if (a.Form2 && a.Form2->isVisible()) {
-        const QRect own = frameGeometry();
-        if (a.Form2->frameGeometry().top() > own.top())
-            Place_Frame(a.Form2, QPoint(a.Form2->frameGeometry().left(), own.top() + own.height()), a.Form1);
-    }
+    // Resized while it shows, the dialog stays whole on the screen; the settings dialog below it moves
+    // along.
+    if (isVisible())
+        Keep_Grown_Dialog_Whole(this, ctx().Form2, ctx().Form1);
 }
 
 void TForm13::Refresh_Schedule() {

@@ -273,16 +273,8 @@ void TForm2::TntCheckBox1Click() {
     setFixedSize(width(), height);
     bar->setGeometry(0, height - bar->height(), width(), bar->height());
 
-    // Grown, the dialog stays whole on the screen: it moves up as far as its new bottom needs.
-    const QWidget* main = ctx().Form1;
-    if (isVisible())
-        Place_Frame(this, frameGeometry().topLeft(), main);
-    TForm13* autos = ctx().Form13;
-    if (autos && autos->isVisible()) {
-        const QRect own = frameGeometry();
-        if (autos->frameGeometry().top() > own.top())
-            Place_Frame(autos, QPoint(autos->frameGeometry().left(), own.top() + own.height()), main);
-    }
+    // Grown, the dialog stays whole on the screen; the automatic controls dialog below it moves along.
+    Keep_Grown_Dialog_Whole(this, ctx().Form13, ctx().Form1);
 }
 
 void TForm2::SpinEdit10Change() {

@@ -112,3 +112,13 @@ void Place_Frame(QWidget* window, QPoint frame_top_left, const QWidget* referenc
         new Frame_Watch(window, frame_top_left, frame);
     Place(window, frame_top_left, frame);
 }
+
+void Keep_Grown_Dialog_Whole(QWidget* grown, QWidget* other, const QWidget* reference) {
+    if (grown->isVisible())
+        Place_Frame(grown, grown->frameGeometry().topLeft(), reference);
+    if (!other || !other->isVisible())
+        return;
+    const QRect own = grown->frameGeometry();
+    if (other->frameGeometry().top() > own.top())
+        Place_Frame(other, QPoint(other->frameGeometry().left(), own.top() + own.height()), reference);
+}

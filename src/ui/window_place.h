@@ -16,3 +16,7 @@ QMargins Frame_Margins(const QWidget* window, const QWidget* reference);
 // it stands on. The window's own position is set, so the window manager puts the frame around it where
 // it is wanted, on the first showing as on every later one.
 void Place_Frame(QWidget* window, QPoint frame_top_left, const QWidget* reference);
+
+// A dialog that has grown: when it shows, it moves up as far as its new bottom needs to stay whole on
+// the screen; the other dialog of the pair, when it shows below this one, moves along to stay below it.
+void Keep_Grown_Dialog_Whole(QWidget* grown, QWidget* other, const QWidget* reference);
