@@ -13,7 +13,7 @@ run_tests=0
 [ "${1:-}" = "--test" ] && run_tests=1
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 nsis qt6-base-dev-tools zip unzip xz-utils
-  xvfb xauth xdotool fonts-dejavu-core fonts-dejavu-extra)
+  xvfb xauth xdotool x11-utils imagemagick python3 fonts-dejavu-core fonts-dejavu-extra)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
